@@ -1,0 +1,45 @@
+# Project-wide compile options and helpers for libraries, tests and benchmarks.
+
+add_compile_options(-Wall -Wextra)
+if(HALVEX_WERROR)
+  add_compile_options(-Werror)
+endif()
+
+if(HALVEX_SANITIZE)
+  add_compile_options(-fsanitize=${HALVEX_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=${HALVEX_SANITIZE})
+endif()
+
+if(NOT CMAKE_BUILD_TYPE)
+  set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "" FORCE)
+endif()
+
+find_package(PkgConfig REQUIRED)
+if(HALVEX_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(HALVEX_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
+
+# halvex_add_test(<name> LABEL <label> SOURCES <files...> LIBS <targets...>)
+# One executable per call, registered with ctest under the given label.
+function(halvex_add_test name)
+  cmake_parse_arguments(T "" "LABEL;TIMEOUT" "SOURCES;LIBS;ARGS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  add_test(NAME ${name} COMMAND ${name} ${T_ARGS})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 600)
+  endif()
+  set_tests_properties(${name} PROPERTIES LABELS "${T_LABEL}" TIMEOUT ${T_TIMEOUT}
+    ENVIRONMENT "HALVEX_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
+endfunction()
+
+# halvex_add_bench(<name> SOURCES <files...> LIBS <targets...>)
+function(halvex_add_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
+  set_property(GLOBAL APPEND PROPERTY HALVEX_BENCHES ${name})
+endfunction()
