@@ -1,0 +1,3 @@
+/* Umbrella header, as IPP has it. */
+#pragma once
+#include "ipps.h"

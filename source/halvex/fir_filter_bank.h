@@ -1,0 +1,78 @@
+// Splits a real stream into complex band signals, each decimated by its own
+// power of two, and puts band signals back together, both by FFT convolution
+// on one transform size. Analysis followed by synthesis returns a real input
+// at half amplitude, late by the FIR length minus one (the bands hold positive
+// frequencies only). Every call returns as many samples as it consumes.
+#pragma once
+
+#include <complex>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "halvex/aligned_buffer.h"
+#include "halvex/dft.h"
+
+namespace halvex {
+
+class FirFilterBank {
+ public:
+  struct BandConfig {
+    int decimation = 1;    // power of two
+    float frequency = 0;   // lower edge of the band's window, cycles per sample
+    AlignedBuffer<std::complex<float>> analysis_fir;   // centre tap in the middle
+    AlignedBuffer<std::complex<float>> synthesis_fir;
+  };
+
+  struct Band {
+    int decimation = 1;
+    int bin_shift = 0;  // first spectrum bin of the band's window, 0..E-1
+    AlignedBuffer<std::complex<float>> synthesis_filter;  // E/D bins, scaled by D/E
+    AlignedBuffer<std::complex<float>> analysis_filter;   // E/D bins, scaled by 1/E
+  };
+
+  explicit FirFilterBank(const std::vector<BandConfig>& bands);
+  FirFilterBank(const FirFilterBank& other);
+  FirFilterBank(FirFilterBank&& other) noexcept;
+  FirFilterBank& operator=(const FirFilterBank& other);
+  FirFilterBank& operator=(FirFilterBank&& other) noexcept;
+  ~FirFilterBank();
+
+  // [bg, ed): input samples, a multiple of max_decimation() long. out[b]
+  // receives (ed - bg) / D_b samples of band b.
+  void Analyze(const float* bg, const float* ed, std::complex<float>* const* out);
+  // in[b] holds len / D_b samples of band b; writes len samples to out.
+  void Synthesize(const std::complex<float>* const* in, int len, float* out);
+
+  int extended_size() const noexcept { return extended_size_; }
+  int real_spectrum_size() const noexcept { return real_spectrum_size_; }
+  int max_fir_size() const noexcept { return max_fir_size_; }
+  int max_decimation() const noexcept { return max_decimation_; }
+  int max_process_len() const noexcept { return max_process_len_; }
+  const std::vector<Band>& bands() const noexcept { return bands_; }
+  const std::unordered_map<int, Dft<float>>& dfts() const noexcept { return dfts_; }
+  const RealDft<float>* real_dft() const noexcept { return real_dft_.get(); }
+  int analysis_position() const noexcept { return analysis_position_; }
+  int synthesis_position() const noexcept { return synthesis_position_; }
+  bool empty() const noexcept { return time_buffer_.data() == nullptr; }
+
+ private:
+  int extended_size_ = 0;
+  int real_spectrum_size_ = 0;
+  int max_fir_size_ = 0;
+  int max_decimation_ = 0;
+  int max_process_len_ = 0;
+  std::vector<Band> bands_;
+  AlignedBuffer<float> time_buffer_;
+  AlignedBuffer<std::complex<float>> band_buffer_;
+  AlignedBuffer<std::complex<float>> spectrum_;
+  AlignedBuffer<std::complex<float>> band_spectrum_;
+  std::vector<AlignedBuffer<std::complex<float>>> decimated_output_buffers_;
+  int analysis_position_ = 0;
+  AlignedBuffer<float> output_buffer_;
+  int synthesis_position_ = 0;
+  std::unique_ptr<RealDft<float>> real_dft_;
+  std::unordered_map<int, Dft<float>> dfts_;
+};
+
+}  // namespace halvex

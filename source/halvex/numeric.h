@@ -1,0 +1,28 @@
+// Small integer helpers: power-of-two rounding and the mappings from a
+// normalised parameter value to a list step or a switch state.
+#pragma once
+
+#include <cstdint>
+
+namespace halvex {
+
+// The smallest power of two that is at least n; 0 for 0 and for anything above
+// 2^31 (the unsigned arithmetic wraps), so CeilPowerOf2(x) == x tests for a
+// power of two (and lets 0 through).
+constexpr std::uint32_t CeilPowerOf2(std::uint32_t n) noexcept {
+  n -= 1;
+  n |= n >> 1;
+  n |= n >> 2;
+  n |= n >> 4;
+  n |= n >> 8;
+  n |= n >> 16;
+  return n + 1;
+}
+
+// Index 0..3 of a four-step list parameter; steps change at 1/6, 1/2, 5/6
+// (round half up); NaN counts as 1.
+std::int32_t StepIndexFromNormalized(float x) noexcept;
+// 0 or 1 of a switch parameter: 1 from 0.5 up; NaN counts as 1.
+std::int32_t ToggleFromNormalized(float x) noexcept;
+
+}  // namespace halvex
