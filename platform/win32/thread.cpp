@@ -18,7 +18,8 @@ HANDLE const kCurrentThread = reinterpret_cast<HANDLE>(static_cast<std::intptr_t
 #if defined(__linux__)
 pid_t ThreadId() { return static_cast<pid_t>(::syscall(SYS_gettid)); }
 
-// Win32 levels as nice steps above (or below) the process's own value.
+// Win32 levels as nice steps above (or below) the process's own value (the
+// main thread's; on Linux each thread has its own nice value).
 int NiceOffset(int priority) {
   if (priority <= THREAD_PRIORITY_IDLE) return 19;
   if (priority >= THREAD_PRIORITY_TIME_CRITICAL) return -20;
@@ -42,7 +43,7 @@ BOOL SetThreadPriority(HANDLE thread, int priority) {
   if (thread != kCurrentThread) return FALSE;
 #if defined(__linux__)
   errno = 0;
-  const int base = ::getpriority(PRIO_PROCESS, 0);
+  const int base = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::getpid()));
   if (base == -1 && errno != 0) return FALSE;
   int nice = base + NiceOffset(priority);
   if (nice > 19) nice = 19;
@@ -58,7 +59,7 @@ int GetThreadPriority(HANDLE thread) {
   if (thread != kCurrentThread) return THREAD_PRIORITY_NORMAL;
 #if defined(__linux__)
   errno = 0;
-  const int base = ::getpriority(PRIO_PROCESS, 0);
+  const int base = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::getpid()));
   const int own = ::getpriority(PRIO_PROCESS, static_cast<id_t>(ThreadId()));
   if (errno != 0) return THREAD_PRIORITY_NORMAL;
   const int diff = own - base;
