@@ -129,7 +129,7 @@ class FUID {
 // The root of all interfaces: no data, no virtual destructor.
 class FUnknown {
  public:
-  virtual tresult PLUGIN_API queryInterface(const TUID iid, void** obj) = 0;
+  virtual tresult PLUGIN_API queryInterface(const TUID _iid, void** obj) = 0;
   virtual uint32 PLUGIN_API addRef() = 0;
   virtual uint32 PLUGIN_API release() = 0;
 
@@ -214,7 +214,7 @@ class FUnknownPtr : public IPtr<I> {
 // Reference counting for classes that implement interfaces directly.
 #define DECLARE_FUNKNOWN_METHODS                                                  \
  public:                                                                          \
-  ::Steinberg::tresult PLUGIN_API queryInterface(const ::Steinberg::TUID iid, void** obj) override; \
+  ::Steinberg::tresult PLUGIN_API queryInterface(const ::Steinberg::TUID _iid, void** obj) override; \
   ::Steinberg::uint32 PLUGIN_API addRef() override;                               \
   ::Steinberg::uint32 PLUGIN_API release() override;                              \
                                                                                   \
@@ -245,9 +245,9 @@ class FUnknownPtr : public IPtr<I> {
 
 // queryInterface for a class with one interface (and FUnknown).
 #define IMPLEMENT_QUERYINTERFACE(ClassName, InterfaceName, ClassIID)                             \
-  ::Steinberg::tresult PLUGIN_API ClassName::queryInterface(const ::Steinberg::TUID iid, void** obj) { \
-    QUERY_INTERFACE(iid, obj, ::Steinberg::FUnknown::iid, InterfaceName)                         \
-    QUERY_INTERFACE(iid, obj, ClassIID, InterfaceName)                                           \
+  ::Steinberg::tresult PLUGIN_API ClassName::queryInterface(const ::Steinberg::TUID _iid, void** obj) { \
+    QUERY_INTERFACE(_iid, obj, ::Steinberg::FUnknown::iid, InterfaceName)                         \
+    QUERY_INTERFACE(_iid, obj, ClassIID, InterfaceName)                                           \
     *obj = nullptr;                                                                              \
     return ::Steinberg::kNoInterface;                                                            \
   }

@@ -1,0 +1,166 @@
+#include "vstgui/cframe.h"
+
+#include <cmath>
+
+#include "gdiplus.h"
+
+namespace VSTGUI {
+
+CFrame::CFrame(const CRect& size, VSTGUIEditorInterface* editor)
+    : CViewContainer(size), editor_(editor), platform_frame_(MakePlatformFrame(*this)) {
+  platform_frame_->setSize(size);
+}
+
+CFrame::~CFrame() {
+  // The views go before the platform part that draws them.
+  removeAll(true);
+  mouse_over_view_ = nullptr;
+  close();
+}
+
+bool CFrame::open(void* parent, PlatformType type) {
+  if (open_) return false;
+  if (!platform_frame_->open(parent, type)) return false;
+  parent_window_ = parent;
+  open_ = true;
+  invalid();
+  return true;
+}
+
+void CFrame::close() {
+  if (!open_) return;
+  platform_frame_->close();
+  parent_window_ = nullptr;
+  open_ = false;
+}
+
+bool CFrame::setSize(CCoord width, CCoord height) {
+  const CRect& size = getViewSize();
+  setViewSize(CRect(size.left, size.top, size.left + width, size.top + height), true);
+  return true;
+}
+
+void CFrame::setViewSize(const CRect& rect, bool invalid) {
+  if (rect == getViewSize()) return;
+  CViewContainer::setViewSize(rect, false);
+  setMouseableArea(rect);
+  platform_frame_->setSize(rect);
+  if (invalid) this->invalid();
+}
+
+void CFrame::invalidRect(const CRect& rect) {
+  CRect clipped(rect);
+  clipped.bound(getViewSize());
+  if (!clipped.isEmpty()) platform_frame_->invalidRect(clipped);
+}
+
+void CFrame::idle() { platform_frame_->idle(); }
+
+bool CFrame::getCurrentMouseLocation(CPoint& where) const {
+  return platform_frame_->getCurrentMousePosition(where);
+}
+
+void CFrame::updateMouseOver(CPoint& where, const CButtonState& buttons) {
+  platform_frame_->setCurrentMousePosition(where);
+  CView* view = getMouseViewAt(where);
+  if (view == mouse_over_view_) return;
+  if (mouse_over_view_ != nullptr) {
+    CView* old_view = mouse_over_view_;
+    mouse_over_view_ = nullptr;
+    CPoint at(where);
+    old_view->onMouseExited(at, buttons);
+  }
+  if (view != nullptr) {
+    mouse_over_view_ = view;
+    CPoint at(where);
+    view->onMouseEntered(at, buttons);
+  }
+}
+
+CMouseEventResult CFrame::onMouseDown(CPoint& where, const CButtonState& buttons) {
+  updateMouseOver(where, buttons);
+  return CViewContainer::onMouseDown(where, buttons);
+}
+
+CMouseEventResult CFrame::onMouseUp(CPoint& where, const CButtonState& buttons) {
+  platform_frame_->setCurrentMousePosition(where);
+  const CMouseEventResult result = CViewContainer::onMouseUp(where, buttons);
+  updateMouseOver(where, 0);
+  return result;
+}
+
+CMouseEventResult CFrame::onMouseMoved(CPoint& where, const CButtonState& buttons) {
+  // While a view holds the mouse it gets the moves; the hover follows after.
+  const CMouseEventResult result = CViewContainer::onMouseMoved(where, buttons);
+  if (result == kMouseEventNotHandled) {
+    updateMouseOver(where, buttons);
+  } else {
+    platform_frame_->setCurrentMousePosition(where);
+  }
+  return result;
+}
+
+bool CFrame::onWheel(const CPoint& where, const float& distance, const CButtonState& buttons) {
+  CPoint at(where);
+  updateMouseOver(at, buttons);
+  return CViewContainer::onWheel(where, distance, buttons);
+}
+
+void CFrame::onViewRemoved(CView* view) {
+  for (CView* v = mouse_over_view_; v != nullptr; v = v->getParentView()) {
+    if (v == view) {
+      mouse_over_view_ = nullptr;
+      return;
+    }
+  }
+}
+
+namespace {
+
+// The clip of a view: its area grown to whole pixels, so that nothing the view
+// paints on a pixel it partly covers is cut.
+Gdiplus::Rect PixelRect(const CRect& rect) {
+  const int left = static_cast<int>(std::floor(rect.left));
+  const int top = static_cast<int>(std::floor(rect.top));
+  const int right = static_cast<int>(std::ceil(rect.right));
+  const int bottom = static_cast<int>(std::ceil(rect.bottom));
+  return Gdiplus::Rect(left, top, right - left, bottom - top);
+}
+
+}  // namespace
+
+void CFrame::drawRect(CDrawContext* context, const CRect& update_rect) {
+  auto* gdiplus_context = dynamic_cast<GdiplusDrawContext*>(context);
+  Gdiplus::Graphics* graphics = gdiplus_context != nullptr ? gdiplus_context->getGraphics() : nullptr;
+  CRect area(update_rect);
+  area.bound(getViewSize());
+  if (graphics == nullptr || area.isEmpty()) return;
+
+  // Frame pixels are world units: the views paint with an identity transform.
+  const Gdiplus::GraphicsState state = graphics->Save();
+  graphics->ResetTransform();
+  graphics->SetClip(PixelRect(area));
+  const CColor& color = getBackgroundColor();
+  graphics->Clear(Gdiplus::Color(color.alpha, color.red, color.green, color.blue));
+  for (CView* view : getChildren()) {
+    if (!view->isVisible() || !view->getViewSize().rectOverlap(area)) continue;
+    CRect view_area(view->getViewSize());
+    view_area.bound(area);
+    graphics->ResetTransform();
+    graphics->SetClip(PixelRect(view_area));
+    view->drawRect(context, view_area);
+  }
+  graphics->Restore(state);
+  setDirty(false);
+}
+
+Gdiplus::Bitmap* CFrame::render() {
+  Gdiplus::Bitmap* bitmap = platform_frame_->getOffscreenBitmap();
+  if (bitmap == nullptr) return nullptr;
+  Gdiplus::Graphics graphics(bitmap);
+  GdiplusDrawContext context(&graphics);
+  drawRect(&context, getViewSize());
+  return bitmap;
+}
+
+}  // namespace VSTGUI
