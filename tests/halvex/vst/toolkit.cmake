@@ -1,0 +1,5 @@
+# The editor toolkit's core: properties, float images, embedded files and the
+# resource cache.
+halvex_add_test(toolkit_float_image_test LABEL toolkit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/float_rgba_image_test.cpp
+  LIBS halvex_vst)
