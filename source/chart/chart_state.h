@@ -5,6 +5,7 @@
 
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -17,11 +18,13 @@
 #include "engine/analysis_frame.h"
 #include "halvex/vst/float_rgba_image.h"
 
-namespace Gdiplus {
-class Bitmap;
-}
-
 namespace orvanto {
+
+// The painter's off-screen GDI+ bitmap (kept from frame to frame).
+struct PaintBitmap;
+struct PaintBitmapDeleter {
+  void operator()(PaintBitmap* bitmap) const;
+};
 
 // One curve with its statistics (a track's, or the summary's).
 struct TrackStats {
@@ -155,7 +158,7 @@ class ChartState {
   float signal_select_ = 0.0f;
   std::atomic<std::int32_t> hovered_track_{-1};
   double elapsed_ = 0.0;
-  std::unique_ptr<Gdiplus::Bitmap, void (*)(Gdiplus::Bitmap*)> paint_bitmap_;
+  std::unique_ptr<PaintBitmap, PaintBitmapDeleter> paint_bitmap_;
   halvex::vst::FloatRgbaImage layer_;
 
   struct Statistics {
