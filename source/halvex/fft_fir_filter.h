@@ -29,6 +29,9 @@ class FftFirFilter {
   int transform_size() const noexcept { return static_cast<int>(time_buffer_.size()); }
 
  private:
+  FftFirFilter(int n, int b);
+  void ProcessPiece(const float* bg, int L, float* out);
+
   int taps_ = 0;
   AlignedBuffer<std::complex<float>> filter_spectrum_;
   AlignedBuffer<std::complex<double>> double_spectrum_;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 namespace halvex {
 
@@ -17,6 +18,14 @@ constexpr std::uint32_t CeilPowerOf2(std::uint32_t n) noexcept {
   n |= n >> 8;
   n |= n >> 16;
   return n + 1;
+}
+
+// The same for signed arguments, in their own type, so that the power-of-two
+// test compares like with like (negative values count as their unsigned bits).
+template <typename T>
+  requires(std::is_signed_v<T> && std::is_integral_v<T> && sizeof(T) <= 4)
+constexpr T CeilPowerOf2(T n) noexcept {
+  return static_cast<T>(CeilPowerOf2(static_cast<std::uint32_t>(n)));
 }
 
 // Index 0..3 of a four-step list parameter; steps change at 1/6, 1/2, 5/6

@@ -1,0 +1,302 @@
+#include "halvex/fir_filter_bank.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#include <ipps.h>
+
+#include "halvex/assert.h"
+#include "halvex/numeric.h"
+
+namespace halvex {
+
+namespace {
+
+using Complex = std::complex<float>;
+
+Ipp32fc* Ipp(Complex* p) { return reinterpret_cast<Ipp32fc*>(p); }
+const Ipp32fc* Ipp(const Complex* p) { return reinterpret_cast<const Ipp32fc*>(p); }
+
+// dst[(d0 + j) mod dn] = src[(s0 + j) mod sn] * filter[j] for j < count, in
+// pieces that end where either index wraps (sizes are powers of two).
+void MulWrapped(const Complex* src, int s0, int sn, const Complex* filter, Complex* dst, int d0, int dn,
+                int count) {
+  int j = 0;
+  while (j < count) {
+    const int si = (s0 + j) & (sn - 1);
+    const int di = (d0 + j) & (dn - 1);
+    const int len = std::min({count - j, sn - si, dn - di});
+    ippsMul_32fc(Ipp(src + si), Ipp(filter + j), Ipp(dst + di), len);
+    j += len;
+  }
+}
+
+// dst[(d0 + j) mod dn] += src[(s0 + j) mod sn] * filter[j] for j < count.
+void AddProductWrapped(const Complex* src, int s0, int sn, const Complex* filter, Complex* dst, int d0,
+                       int dn, int count) {
+  int j = 0;
+  while (j < count) {
+    const int si = (s0 + j) & (sn - 1);
+    const int di = (d0 + j) & (dn - 1);
+    const int len = std::min({count - j, sn - si, dn - di});
+    ippsAddProduct_32fc(Ipp(src + si), Ipp(filter + j), Ipp(dst + di), len);
+    j += len;
+  }
+}
+
+}  // namespace
+
+FirFilterBank::FirFilterBank(const std::vector<BandConfig>& bands) {
+  for (const BandConfig& band_config : bands) {
+    max_fir_size_ = std::max({max_fir_size_, static_cast<int>(band_config.analysis_fir.size()),
+                              static_cast<int>(band_config.synthesis_fir.size())});
+    max_decimation_ = std::max(max_decimation_, band_config.decimation);
+    // CeilPowerOf2(0) is 0, so the power-of-two test alone lets 0 through.
+    HALVEX_ASSERT(band_config.decimation > 0);
+    HALVEX_ASSERT(CeilPowerOf2(band_config.decimation) == band_config.decimation);
+  }
+  HALVEX_ASSERT(max_fir_size_ > 0);
+  HALVEX_ASSERT(max_decimation_ > 0);
+
+  extended_size_ = static_cast<int>(CeilPowerOf2(2u * static_cast<unsigned>(std::max(max_fir_size_, max_decimation_))));
+  HALVEX_ASSERT(extended_size_ >= 2);
+  HALVEX_ASSERT(extended_size_ >= max_decimation_);
+  const int E = extended_size_;
+
+  time_buffer_.resize(E);
+  band_buffer_.resize(E);
+  spectrum_.resize(E);
+  band_spectrum_.resize(E);
+  real_spectrum_size_ = E / 2 + 1;
+
+  const unsigned M = static_cast<unsigned>(max_fir_size_);
+  const unsigned Dmax = static_cast<unsigned>(max_decimation_);
+  max_process_len_ = E - static_cast<int>(Dmax * ((M + Dmax - 2) / Dmax));
+  HALVEX_ASSERT(max_process_len_ >= max_decimation_);
+
+  real_dft_ = std::make_unique<RealDft<float>>(E);
+  dfts_.rehash(8);
+  dfts_.max_load_factor(1.0f);
+  dfts_.emplace(E, Dft<float>(E));
+
+  bands_.reserve(bands.size());
+  decimated_output_buffers_.reserve(bands.size());
+  const double inv = 1.0 / std::sqrt(static_cast<double>(E) * static_cast<double>(E));
+  for (const BandConfig& band_config : bands) {
+    Band band;
+    band.decimation = band_config.decimation;
+    const float frac = band_config.frequency - std::floor(band_config.frequency);
+    // Kept modulo E: a fraction just below 1 rounds to 1 in single precision.
+    band.bin_shift = static_cast<int>(std::floor(static_cast<float>(E) * frac)) % E;
+    if (band.bin_shift < 0) band.bin_shift += E;
+    const int C = E / band.decimation;
+    if (dfts_.find(C) == dfts_.end()) dfts_.emplace(C, Dft<float>(C));
+
+    Dft<float>& full = dfts_.at(E);
+    const auto design = [&](const AlignedBuffer<Complex>& fir, double factor, AlignedBuffer<Complex>& filter) {
+      ippsZero_32fc(Ipp(band_buffer_.data()), E);
+      if (fir.size() != 0) ippsCopy_32fc(Ipp(fir.data()), Ipp(band_buffer_.data()), static_cast<int>(fir.size()));
+      full.Forward(band_buffer_.data(), band_spectrum_.data());
+      const float scale = static_cast<float>(factor * inv);
+      filter.resize(static_cast<std::uint32_t>(C));
+      for (int j = 0; j < C; ++j) filter[j] = band_spectrum_[(band.bin_shift + j) & (E - 1)] * scale;
+    };
+    design(band_config.analysis_fir, 1.0, band.analysis_filter);
+    design(band_config.synthesis_fir, static_cast<double>(band.decimation), band.synthesis_filter);
+    bands_.push_back(std::move(band));
+
+    const int decimated_output_buffer_len = 2 * E / band_config.decimation;
+    HALVEX_ASSERT(decimated_output_buffer_len > 0);
+    decimated_output_buffers_.emplace_back(static_cast<std::uint32_t>(decimated_output_buffer_len));
+  }
+
+  output_buffer_.resize(static_cast<std::uint32_t>(2 * E));
+  analysis_position_ = 0;
+  synthesis_position_ = 0;
+}
+
+FirFilterBank::FirFilterBank(const FirFilterBank& other)
+    : extended_size_(other.extended_size_),
+      real_spectrum_size_(other.real_spectrum_size_),
+      max_fir_size_(other.max_fir_size_),
+      max_decimation_(other.max_decimation_),
+      max_process_len_(other.max_process_len_),
+      bands_(other.bands_),
+      time_buffer_(other.time_buffer_),
+      band_buffer_(other.band_buffer_),
+      spectrum_(other.spectrum_),
+      band_spectrum_(other.band_spectrum_),
+      decimated_output_buffers_(other.decimated_output_buffers_),
+      analysis_position_(other.analysis_position_),
+      output_buffer_(other.output_buffer_),
+      synthesis_position_(other.synthesis_position_),
+      real_dft_(other.real_dft_ ? std::make_unique<RealDft<float>>(*other.real_dft_) : nullptr),
+      dfts_(other.dfts_) {}
+
+FirFilterBank::FirFilterBank(FirFilterBank&& other) noexcept
+    : extended_size_(std::exchange(other.extended_size_, 0)),
+      real_spectrum_size_(std::exchange(other.real_spectrum_size_, 0)),
+      max_fir_size_(std::exchange(other.max_fir_size_, 0)),
+      max_decimation_(std::exchange(other.max_decimation_, 0)),
+      max_process_len_(std::exchange(other.max_process_len_, 0)),
+      bands_(std::move(other.bands_)),
+      time_buffer_(std::move(other.time_buffer_)),
+      band_buffer_(std::move(other.band_buffer_)),
+      spectrum_(std::move(other.spectrum_)),
+      band_spectrum_(std::move(other.band_spectrum_)),
+      decimated_output_buffers_(std::move(other.decimated_output_buffers_)),
+      analysis_position_(std::exchange(other.analysis_position_, 0)),
+      output_buffer_(std::move(other.output_buffer_)),
+      synthesis_position_(std::exchange(other.synthesis_position_, 0)),
+      real_dft_(std::move(other.real_dft_)),
+      dfts_(std::move(other.dfts_)) {
+  other.bands_.clear();
+  other.decimated_output_buffers_.clear();
+  other.dfts_.clear();
+}
+
+FirFilterBank& FirFilterBank::operator=(const FirFilterBank& other) {
+  if (this != &other) {
+    FirFilterBank copy(other);
+    *this = std::move(copy);
+  }
+  return *this;
+}
+
+FirFilterBank& FirFilterBank::operator=(FirFilterBank&& other) noexcept {
+  if (this != &other) {
+    extended_size_ = std::exchange(other.extended_size_, 0);
+    real_spectrum_size_ = std::exchange(other.real_spectrum_size_, 0);
+    max_fir_size_ = std::exchange(other.max_fir_size_, 0);
+    max_decimation_ = std::exchange(other.max_decimation_, 0);
+    max_process_len_ = std::exchange(other.max_process_len_, 0);
+    bands_ = std::move(other.bands_);
+    time_buffer_ = std::move(other.time_buffer_);
+    band_buffer_ = std::move(other.band_buffer_);
+    spectrum_ = std::move(other.spectrum_);
+    band_spectrum_ = std::move(other.band_spectrum_);
+    decimated_output_buffers_ = std::move(other.decimated_output_buffers_);
+    analysis_position_ = std::exchange(other.analysis_position_, 0);
+    output_buffer_ = std::move(other.output_buffer_);
+    synthesis_position_ = std::exchange(other.synthesis_position_, 0);
+    real_dft_ = std::move(other.real_dft_);
+    dfts_ = std::move(other.dfts_);
+    other.bands_.clear();
+    other.decimated_output_buffers_.clear();
+    other.dfts_.clear();
+  }
+  return *this;
+}
+
+FirFilterBank::~FirFilterBank() = default;
+
+void FirFilterBank::Analyze(const float* bg, const float* ed, std::complex<float>* const* out) {
+  HALVEX_ASSERT((ed - bg) % max_decimation_ == 0);
+  const int E = extended_size_;
+  const int M = max_fir_size_;
+  Complex* spectrum = spectrum_.data();
+  int done = 0;
+  while (bg < ed) {
+    const int L = static_cast<int>(std::min<std::ptrdiff_t>(max_process_len_, ed - bg));
+    const int T = M + L - 1;
+
+    if (analysis_position_ + T > 2 * E) {
+      for (std::size_t b = 0; b < bands_.size(); ++b) {
+        const int D = bands_[b].decimation;
+        const int p = analysis_position_ / D;
+        const int len = 2 * E / D;
+        Complex* overlap = decimated_output_buffers_[b].data();
+        if (len - p > 0) ippsMove_32fc(Ipp(overlap + p), Ipp(overlap), len - p);
+        if (p > 0) ippsZero_32fc(Ipp(overlap + len - p), p);
+      }
+      analysis_position_ = 0;
+    }
+
+    ippsCopy_32f(bg, time_buffer_.data(), L);
+    if (E - L > 0) ippsZero_32f(time_buffer_.data() + L, E - L);
+
+    real_dft_->Forward(time_buffer_.data(), spectrum);
+    // Complete the half spectrum: bin E-k is the conjugate of bin k.
+    for (int k = 1; k < E / 2; ++k) spectrum[E - k] = std::conj(spectrum[k]);
+
+    for (std::size_t b = 0; b < bands_.size(); ++b) {
+      const Band& band = bands_[b];
+      const int D = band.decimation;
+      const int C = E / D;
+      const int s = band.bin_shift;
+      const int a = s & (C - 1);
+      MulWrapped(spectrum, s, E, band.analysis_filter.data(), band_spectrum_.data(), a, C, C);
+      dfts_.find(C)->second.Inverse(band_spectrum_.data(), band_buffer_.data());
+
+      const Complex* piece = band_buffer_.data();
+      Complex* overlap = decimated_output_buffers_[b].data() + analysis_position_ / D;
+      Complex* dst = out[b] + done / D;
+      const int head = L / D;
+      // The piece's convolution covers T full-rate samples, so ceil(T/D)
+      // decimated ones; cutting at T/D drops the last when (M - 1) % D != 0,
+      // an error above 1e-6 of the peak for the narrow D = 64 bands at 883
+      // taps. ceil(T/D) fits: p + ceil(T/D) <= 2E/D and ceil(T/D) <= E/D.
+      const int tail = (T + D - 1) / D;
+      ippsAdd_32fc(Ipp(piece), Ipp(overlap), Ipp(dst), head);
+      if (tail > head) ippsAdd_32fc_I(Ipp(piece + head), Ipp(overlap + head), tail - head);
+    }
+
+    analysis_position_ += L;
+    done += L;
+    bg += L;
+  }
+}
+
+void FirFilterBank::Synthesize(const std::complex<float>* const* in, int len, float* out) {
+  const int E = extended_size_;
+  const int M = max_fir_size_;
+  Complex* spectrum = spectrum_.data();
+  int done = 0;
+  while (done < len) {
+    const int L = std::min(max_process_len_, len - done);
+    const int T = M - 1 + L;
+
+    if (synthesis_position_ + T > 2 * E) {
+      const int p = synthesis_position_;
+      if (2 * E - p > 0) ippsMove_32f(output_buffer_.data() + p, output_buffer_.data(), 2 * E - p);
+      if (p > 0) ippsZero_32f(output_buffer_.data() + 2 * E - p, p);
+      synthesis_position_ = 0;
+    }
+
+    ippsZero_32fc(Ipp(spectrum), E);
+    for (std::size_t b = 0; b < bands_.size(); ++b) {
+      const Band& band = bands_[b];
+      const int D = band.decimation;
+      const int C = E / D;
+      const int s = band.bin_shift;
+      const int a = s & (C - 1);
+      const int count = L / D;
+      if (count > 0) ippsCopy_32fc(Ipp(in[b] + done / D), Ipp(band_buffer_.data()), count);
+      if (C - count > 0) ippsZero_32fc(Ipp(band_buffer_.data() + count), C - count);
+      dfts_.find(C)->second.Forward(band_buffer_.data(), band_spectrum_.data());
+      AddProductWrapped(band_spectrum_.data(), a, C, band.synthesis_filter.data(), spectrum, s, E, C);
+    }
+
+    // Spectrum of the real part: bin k = 0.5 * (S[k] + conj(S[E-k])).
+    for (int k = 1; k < E / 2; ++k) {
+      const Complex lo = spectrum[k];
+      const Complex hi = spectrum[E - k];
+      spectrum[k] = Complex(0.5f * (lo.real() + hi.real()), 0.5f * (lo.imag() - hi.imag()));
+    }
+    spectrum[0] = Complex(spectrum[0].real(), 0.0f);
+    spectrum[E / 2] = Complex(spectrum[E / 2].real(), 0.0f);
+
+    real_dft_->Backward(spectrum, time_buffer_.data());
+
+    float* pending = output_buffer_.data() + synthesis_position_;
+    ippsAdd_32f(time_buffer_.data(), pending, out + done, L);
+    if (T > L) ippsAdd_32f_I(time_buffer_.data() + L, pending + L, T - L);
+
+    synthesis_position_ += L;
+    done += L;
+  }
+}
+
+}  // namespace halvex
