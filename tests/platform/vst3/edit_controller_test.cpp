@@ -1,0 +1,219 @@
+// The edit-controller base of our VST 3 layer: interfaces and identifiers as
+// hosts see them, the parameter container, value clamping and the gestures
+// that go to the host's component handler.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <string>
+
+#include "controller_test_host.h"
+#include "vst3/ustring.h"
+#include "vst3/vsteditcontroller.h"
+#include "vst3/vstparameters.h"
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+using controller_test::HandlerCall;
+using controller_test::RecordingHandler;
+
+static_assert(sizeof(ParameterInfo) == 792);
+static_assert(offsetof(ParameterInfo, title) == 4 && offsetof(ParameterInfo, shortTitle) == 260);
+static_assert(offsetof(ParameterInfo, units) == 516 && offsetof(ParameterInfo, stepCount) == 772);
+static_assert(offsetof(ParameterInfo, defaultNormalizedValue) == 776 && offsetof(ParameterInfo, unitId) == 784);
+static_assert(offsetof(ParameterInfo, flags) == 788);
+static_assert(kLatencyChanged == 8 && ParameterInfo::kIsBypass == 0x10000 && ParameterInfo::kCanAutomate == 1);
+
+namespace {
+
+std::string Narrow(const TChar* text) { return Utf8FromString16(text); }
+
+struct Words {
+  uint32 l1, l2, l3, l4;
+};
+
+TEST(EditControllerInterfaces, IdentifiersAreTheInterfaceWords) {
+  const struct {
+    const FUID& iid;
+    Words words;
+  } cases[] = {
+      {IEditController::iid, {0xDCD7BBE3, 0x7742448D, 0xA874AACC, 0x979C759E}},
+      {IEditController2::iid, {0x7F4EFE59, 0xF3204967, 0xAC27A3AE, 0xAFB63038}},
+      {IComponentHandler::iid, {0x93A0BEA3, 0x0BD045DB, 0x8E890B0C, 0xC1E46AC6}},
+  };
+  for (const auto& c : cases) {
+    const FUID expected(c.words.l1, c.words.l2, c.words.l3, c.words.l4);
+    EXPECT_EQ(std::memcmp(c.iid.toTUID(), expected.toTUID(), 16), 0);
+    EXPECT_EQ(c.iid.getLong1(), c.words.l1);
+    EXPECT_EQ(c.iid.getLong4(), c.words.l4);
+  }
+}
+
+TEST(EditControllerInterfaces, AnswersItsInterfacesWithOneCountedReference) {
+  auto* controller = new EditController;
+  void* obj = nullptr;
+  ASSERT_EQ(controller->queryInterface(IEditController::iid, &obj), kResultOk);
+  EXPECT_EQ(obj, static_cast<IEditController*>(controller));
+  static_cast<IEditController*>(obj)->release();
+  ASSERT_EQ(controller->queryInterface(IEditController2::iid, &obj), kResultOk);
+  EXPECT_EQ(obj, static_cast<IEditController2*>(controller));
+  static_cast<IEditController2*>(obj)->release();
+  ASSERT_EQ(controller->queryInterface(IConnectionPoint::iid, &obj), kResultOk);
+  EXPECT_EQ(obj, static_cast<IConnectionPoint*>(controller));
+  static_cast<IConnectionPoint*>(obj)->release();
+  ASSERT_EQ(controller->queryInterface(IPluginBase::iid, &obj), kResultOk);
+  static_cast<IPluginBase*>(obj)->release();
+  EXPECT_EQ(controller->queryInterface(IComponentHandler::iid, &obj), kNoInterface);
+  EXPECT_EQ(obj, nullptr);
+  EXPECT_EQ(controller->getRefCount(), 1);
+  // Calls through the interface pointer reach the same object.
+  IEditController* ec = controller;
+  EXPECT_EQ(ec->getParameterCount(), 0);
+  EXPECT_EQ(ec->createView(ViewType::kEditor), nullptr);
+  EXPECT_EQ(controller->release(), 0u);
+}
+
+class EditControllerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    controller_ = new TestController;
+    host_ = new HostApplication;
+    ASSERT_EQ(controller_->initialize(host_), kResultOk);
+  }
+  void TearDown() override {
+    controller_->terminate();
+    controller_->release();
+    host_->release();
+  }
+  Parameter* add(ParamID tag, ParamValue def = 0.25, int32 steps = 0) {
+    return parameters().addParameter(u"Level", u"dB", steps, def, ParameterInfo::kCanAutomate, tag);
+  }
+  ParameterContainer& parameters() { return controller_->container(); }
+
+  struct TestController : EditController {
+    ParameterContainer& container() { return parameters; }
+  };
+
+  TestController* controller_ = nullptr;
+  HostApplication* host_ = nullptr;
+};
+
+TEST_F(EditControllerTest, StoredValuesStayWithinZeroAndOne) {
+  add(7);
+  const struct {
+    double in;
+    double stored;
+  } cases[] = {{0.25, 0.25}, {1.5, 1.0}, {-2.0, 0.0}, {1.0, 1.0}, {0.0, 0.0},
+               {std::numeric_limits<double>::quiet_NaN(), 1.0}, {std::numeric_limits<double>::infinity(), 1.0},
+               {-std::numeric_limits<double>::infinity(), 0.0}, {0.1, 0.1}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(controller_->setParamNormalized(7, c.in), kResultOk);
+    EXPECT_EQ(controller_->getParamNormalized(7), c.stored) << c.in;
+  }
+  EXPECT_EQ(controller_->setParamNormalized(8, 0.5), kResultFalse);
+  EXPECT_EQ(controller_->getParamNormalized(8), 0.0);
+}
+
+TEST_F(EditControllerTest, ContainerKeepsOrderDefaultsAndCutsLongTexts) {
+  std::u16string long_title(300, u'a');
+  parameters().addParameter(long_title.c_str(), nullptr, 3, 0.75, 0x10001, 12, 0);
+  add(3, 0.5);
+  ASSERT_EQ(controller_->getParameterCount(), 2);
+  ParameterInfo info{};
+  ASSERT_EQ(controller_->getParameterInfo(0, info), kResultOk);
+  EXPECT_EQ(info.id, 12u);
+  EXPECT_EQ(strlen16(info.title), 127);
+  EXPECT_EQ(info.units[0], 0);
+  EXPECT_EQ(info.shortTitle[0], 0);
+  EXPECT_EQ(info.stepCount, 3);
+  EXPECT_EQ(info.defaultNormalizedValue, 0.75);
+  EXPECT_EQ(info.flags, 0x10001);
+  ASSERT_EQ(controller_->getParameterInfo(1, info), kResultOk);
+  EXPECT_EQ(Narrow(info.title), "Level");
+  EXPECT_EQ(Narrow(info.units), "dB");
+  // A fresh parameter holds its default.
+  EXPECT_EQ(controller_->getParamNormalized(12), 0.75);
+  EXPECT_EQ(controller_->getParamNormalized(3), 0.5);
+  EXPECT_EQ(controller_->getParameterInfo(2, info), kResultFalse);
+  EXPECT_EQ(controller_->getParameterInfo(-1, info), kResultFalse);
+  EXPECT_EQ(parameters().addParameter(static_cast<Parameter*>(nullptr)), nullptr);
+}
+
+TEST_F(EditControllerTest, UnknownTagsFallBackAsHostsExpect) {
+  String128 text;
+  text[0] = u'x';
+  EXPECT_EQ(controller_->getParamStringByValue(99, 0.5, text), kResultFalse);
+  EXPECT_EQ(text[0], u'x');
+  ParamValue v = -1.0;
+  TChar number[] = u"0.5";
+  EXPECT_EQ(controller_->getParamValueByString(99, number, v), kResultFalse);
+  EXPECT_EQ(controller_->normalizedParamToPlain(99, 0.3), 0.3);
+  EXPECT_EQ(controller_->plainParamToNormalized(99, 0.3), 0.3);
+  add(1);
+  EXPECT_EQ(controller_->getParamValueByString(1, number, v), kResultOk);
+  EXPECT_EQ(v, 0.5);
+  EXPECT_EQ(controller_->getParamStringByValue(1, 0.5, text), kResultOk);
+  EXPECT_EQ(Narrow(text), "0.5000");
+}
+
+TEST_F(EditControllerTest, GesturesGoToTheHandlerOrFail) {
+  EXPECT_EQ(controller_->beginEdit(1), kResultFalse);
+  EXPECT_EQ(controller_->performEdit(1, 0.5), kResultFalse);
+  EXPECT_EQ(controller_->endEdit(1), kResultFalse);
+  EXPECT_EQ(controller_->getComponentHandler(), nullptr);
+
+  auto* handler = new RecordingHandler;
+  ASSERT_EQ(controller_->setComponentHandler(handler), kResultOk);
+  EXPECT_EQ(handler->referenceCount(), 2u);
+  EXPECT_EQ(controller_->beginEdit(4), kResultOk);
+  EXPECT_EQ(controller_->performEdit(4, 1.5), kResultOk);
+  handler->answer = kResultFalse;
+  EXPECT_EQ(controller_->endEdit(4), kResultFalse);
+  const std::vector<HandlerCall> expected = {
+      {HandlerCall::kBegin, 4, 0.0, 0}, {HandlerCall::kPerform, 4, 1.5, 0}, {HandlerCall::kEnd, 4, 0.0, 0}};
+  EXPECT_EQ(handler->calls, expected);
+  EXPECT_EQ(controller_->startGroupEdit(), kNotImplemented);
+
+  // terminate drops the handler's reference and the parameters.
+  add(1);
+  controller_->terminate();
+  EXPECT_EQ(handler->referenceCount(), 1u);
+  EXPECT_EQ(controller_->getParameterCount(), 0);
+  handler->release();
+}
+
+TEST_F(EditControllerTest, SecondInitializeIsRefusedUntilTerminate) {
+  EXPECT_EQ(controller_->initialize(host_), kResultFalse);
+  controller_->terminate();
+  EXPECT_EQ(controller_->initialize(nullptr), kResultOk);
+  EXPECT_EQ(controller_->initialize(nullptr), kResultFalse);
+}
+
+TEST(ParameterKinds, RangeAndListMapTheirPlainValues) {
+  RangeParameter range(u"Gain", 1, u"dB", -24.0, 24.0, 6.0);
+  EXPECT_DOUBLE_EQ(range.getInfo().defaultNormalizedValue, 0.625);
+  EXPECT_DOUBLE_EQ(range.getNormalized(), 0.625);
+  EXPECT_DOUBLE_EQ(range.toPlain(0.25), -12.0);
+  EXPECT_DOUBLE_EQ(range.toNormalized(48.0), 1.0);
+  String128 text;
+  range.setPrecision(1);
+  range.toString(0.5, text);
+  EXPECT_EQ(Utf8FromString16(text), "0.0");
+
+  StringListParameter list(u"Mode", 2);
+  list.appendString(u"A");
+  list.appendString(u"B");
+  list.appendString(u"C");
+  EXPECT_EQ(list.getInfo().stepCount, 2);
+  EXPECT_EQ(list.getInfo().flags & ParameterInfo::kIsList, ParameterInfo::kIsList);
+  list.toString(0.5, text);
+  EXPECT_EQ(Utf8FromString16(text), "B");
+  ParamValue v = 0.0;
+  EXPECT_TRUE(list.fromString(u"C", v));
+  EXPECT_DOUBLE_EQ(v, 1.0);
+  EXPECT_FALSE(list.fromString(u"D", v));
+  EXPECT_DOUBLE_EQ(list.toPlain(0.4), 1.0);
+}
+
+}  // namespace
