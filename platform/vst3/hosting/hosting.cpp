@@ -271,6 +271,7 @@ bool ConnectionProxy::disconnect() { return destination_ != nullptr && disconnec
 
 tresult PLUGIN_API ConnectionProxy::notify(IMessage* message) {
   if (destination_ == nullptr) return kResultFalse;
+  if (observer_) observer_(observer_user_, message);
   return destination_->notify(message);
 }
 

@@ -104,26 +104,44 @@ std::unique_ptr<PlugInstance> PlugInstance::create(IPluginFactory* factory, cons
   return self;
 }
 
-PlugInstance::~PlugInstance() {
+PlugInstance::~PlugInstance() { teardown(); }
+
+void PlugInstance::setMessageObserver(ConnectionProxy::Observer observer, void* user) {
+  if (processor_side_) processor_side_->setObserver(observer, user);
+  if (controller_side_) controller_side_->setObserver(observer, user);
+}
+
+bool PlugInstance::teardown() {
+  if (torn_down_) return true;
+  torn_down_ = true;
   if (running_) stop();
   if (processor_side_) {
     processor_side_->disconnect();
     processor_side_->release();
+    processor_side_ = nullptr;
   }
   if (controller_side_) {
     controller_side_->disconnect();
     controller_side_->release();
+    controller_side_ = nullptr;
   }
-  if (controller_ && controller_ != static_cast<void*>(component_)) {
+  bool all_gone = true;
+  bool single = controller_ != nullptr && static_cast<void*>(controller_) == static_cast<void*>(component_);
+  if (controller_ && !single) {
     if (controller_initialized_) controller_->terminate();
-    controller_->setComponentHandler(nullptr);
+    all_gone = controller_->release() == 0 && all_gone;
+  } else if (controller_) {
+    controller_->release();
   }
-  if (controller_) controller_->release();
+  controller_ = nullptr;
   if (processor_) processor_->release();
+  processor_ = nullptr;
   if (component_) {
     if (component_initialized_) component_->terminate();
-    component_->release();
+    all_gone = component_->release() == 0 && all_gone;
   }
+  component_ = nullptr;
+  return all_gone;
 }
 
 void PlugInstance::activateBuses(bool all_inputs) {

@@ -119,8 +119,16 @@ class ConnectionProxy : public HostObject<IConnectionPoint> {
   tresult PLUGIN_API notify(IMessage* message) override;
   // Disconnects the source from this proxy.
   bool disconnect();
+  // Sees every message before it is forwarded (hosts and tests count them).
+  using Observer = void (*)(void* user, IMessage* message);
+  void setObserver(Observer observer, void* user) {
+    observer_ = observer;
+    observer_user_ = user;
+  }
 
  private:
+  Observer observer_ = nullptr;
+  void* observer_user_ = nullptr;
   IConnectionPoint* source_;
   IConnectionPoint* destination_ = nullptr;
 };

@@ -61,6 +61,13 @@ class PlugInstance {
   // Copies the processor's current state into the controller.
   bool syncController();
 
+  // Watches the messages both ways between processor and controller.
+  void setMessageObserver(ConnectionProxy::Observer observer, void* user);
+
+  // Stops, disconnects, terminates and releases both halves; true when the
+  // last releases brought both objects to reference count 0.
+  bool teardown();
+
  private:
   PlugInstance() = default;
 
@@ -72,6 +79,7 @@ class PlugInstance {
   bool component_initialized_ = false;
   bool controller_initialized_ = false;
   bool running_ = false;
+  bool torn_down_ = false;
   int32 max_block_ = 0;
 
   std::vector<AudioBusBuffers> inputs_;

@@ -1,0 +1,31 @@
+// The module's exports; everything else stays hidden (see the version script).
+#include "entry/module.h"
+
+#define HX_EXPORT extern "C" __attribute__((visibility("default")))
+
+HX_EXPORT Steinberg::IPluginFactory* PLUGIN_API GetPluginFactory() {
+  try {
+    return orvanto::CreatePluginFactory();
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+HX_EXPORT bool InitDll() { return orvanto::EnterModule(); }
+HX_EXPORT bool ExitDll() { return orvanto::LeaveModule(); }
+
+// Linux hosts require these two and call them around the factory.
+HX_EXPORT bool ModuleEntry(void* /*shared_library_handle*/) { return orvanto::EnterModule(); }
+HX_EXPORT bool ModuleExit() { return orvanto::LeaveModule(); }
+
+HX_EXPORT AEffect* VSTPluginMain(audioMasterCallback audio_master) {
+  try {
+    return orvanto::Vst2Main(audio_master);
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+// Old VST 2 hosts look for "main"; g++ refuses a pointer-returning main, so
+// the name is an assembler alias of VSTPluginMain.
+__asm__(".globl main\n.set main, VSTPluginMain\n.type main, @function\n");
