@@ -1,13 +1,6 @@
 #include "vst3/editorview.h"
 
-// The editor view's controller side comes with the edit-controller base; until
-// that is part of the layer only the plain view is built here.
-#if __has_include("vst3/vsteditcontroller.h")
 #include "vst3/vsteditcontroller.h"
-#define HX_VST3_HAS_EDIT_CONTROLLER 1
-#else
-#define HX_VST3_HAS_EDIT_CONTROLLER 0
-#endif
 
 namespace Steinberg {
 
@@ -56,7 +49,6 @@ tresult PLUGIN_API CPluginView::setFrame(IPlugFrame* frame) {
 tresult PLUGIN_API CPluginView::canResize() { return kResultFalse; }
 tresult PLUGIN_API CPluginView::checkSizeConstraint(ViewRect* /*rect*/) { return kResultFalse; }
 
-#if HX_VST3_HAS_EDIT_CONTROLLER
 namespace Vst {
 
 EditorView::EditorView(EditController* controller, const ViewRect* size)
@@ -80,5 +72,4 @@ void EditorView::removedFromParent() {
 }
 
 }  // namespace Vst
-#endif
 }  // namespace Steinberg

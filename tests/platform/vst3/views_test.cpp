@@ -5,11 +5,13 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "vst3/editorview.h"
 #include "vst3/iplugview.h"
 #include "vst3/ivstcontextmenu.h"
 #include "vst3/ivstplugview.h"
+#include "vst3/vsteditcontroller.h"
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -97,4 +99,35 @@ TEST(Vst3Views, PlainViewDefaults) {
   EXPECT_EQ(view->release(), 2u);
   EXPECT_EQ(view->release(), 1u);
   EXPECT_EQ(view->release(), 0u);
+}
+
+namespace {
+
+// Records what an editor view tells its controller.
+class ViewWatchingController : public EditController {
+ public:
+  void editorAttached(EditorView* editor) override { events.push_back(editor == last ? "attached" : "?"); }
+  void editorRemoved(EditorView* editor) override { events.push_back(editor == last ? "removed" : "?"); }
+  void editorDestroyed(EditorView* editor) override { events.push_back(editor == last ? "destroyed" : "?"); }
+
+  std::vector<std::string> events;
+  EditorView* last = nullptr;
+};
+
+}  // namespace
+
+TEST(Vst3Views, EditorViewHoldsItsControllerAndReportsToIt) {
+  auto* controller = new ViewWatchingController;
+  auto* view = new EditorView(controller);
+  controller->last = view;
+  EXPECT_EQ(view->getController(), controller);
+  EXPECT_EQ(controller->getRefCount(), 2);
+
+  int window = 0;
+  view->attached(&window, kPlatformTypeX11EmbedWindowID);
+  view->removed();
+  view->release();
+  EXPECT_EQ(controller->events, (std::vector<std::string>{"attached", "removed", "destroyed"}));
+  EXPECT_EQ(controller->getRefCount(), 1);
+  controller->release();
 }
