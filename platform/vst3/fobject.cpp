@@ -3,7 +3,7 @@
 namespace Steinberg {
 
 tresult PLUGIN_API FObject::queryInterface(const TUID _iid, void** obj) {
-  if (!obj) return kInvalidArgument;
+  if (!obj || !_iid) return kInvalidArgument;
   if (FUnknownPrivate::iidEqual(_iid, FUnknown::iid)) {
     addRef();
     *obj = static_cast<FUnknown*>(this);

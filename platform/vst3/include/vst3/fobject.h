@@ -60,8 +60,9 @@ class FObject : public FUnknown {
 
 // queryInterface of a class that adds interfaces to its FObject base:
 //   DEFINE_INTERFACES DEF_INTERFACE(IFoo) DEF_INTERFACE(IBar) END_DEFINE_INTERFACES(Base)
-#define DEFINE_INTERFACES \
-  ::Steinberg::tresult PLUGIN_API queryInterface(const ::Steinberg::TUID _iid, void** obj) override {
+#define DEFINE_INTERFACES                                                                         \
+  ::Steinberg::tresult PLUGIN_API queryInterface(const ::Steinberg::TUID _iid, void** obj) override { \
+    if (!obj || !_iid) return ::Steinberg::kInvalidArgument;
 #define DEF_INTERFACE(InterfaceName) QUERY_INTERFACE(_iid, obj, InterfaceName::iid, InterfaceName)
 #define END_DEFINE_INTERFACES(BaseClass) \
   return BaseClass::queryInterface(_iid, obj); \

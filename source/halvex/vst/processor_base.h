@@ -1,0 +1,388 @@
+// The framework's VST 3 audio processor: buses from the concrete class's
+// hooks, an engine rebuilt on every accepted set-up, process with denormals
+// flushed, the "b0" activity message and the JSON state stream.
+//
+// Derived: the concrete class, whose hooks getInputBusCount, getInputBusName,
+// getInputBusType, getInputBusFlags and createRealtimeProcessor are called
+// without virtual dispatch. Parameters: kCount, Default(tag), Key(tag).
+// State: the normalised values, indexable by tag. RealtimeProcessor: the
+// engine, with GetPendingValues() and GetSnapshotExchange().
+#pragma once
+
+#include <picojson.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "halvex/error_sink.h"
+#include "vst3/ibstream.h"
+#include "vst3/ivstmessage.h"
+#include "vst3/vstaudioeffect.h"
+#include "vst3/vstspeaker.h"
+
+#if defined(__SSE__) || defined(_M_X64) || defined(_M_AMD64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 1)
+#include <xmmintrin.h>
+#define HALVEX_HAS_MXCSR 1
+#else
+#define HALVEX_HAS_MXCSR 0
+#endif
+
+namespace halvex::vst {
+
+// Identifiers of the messages between processor and controller.
+inline constexpr char kActiveMessageId[] = "b0";         // processor -> controller, int "b0"
+inline constexpr char kActiveAttributeId[] = "b0";
+inline constexpr char kLatencyMessageId[] = "b1";        // processor -> controller
+inline constexpr char kFrameRequestMessageId[] = "b2";   // controller -> processor
+inline constexpr char kFramesMessageId[] = "u0";         // processor -> controller
+inline constexpr char kFrameDataAttributeId[] = "uk0";   // binary: the frames
+inline constexpr char kFrameCountAttributeId[] = "uk1";  // int: number of frames
+
+// The two members every state text carries besides the parameters (hidden
+// texts, decoded on each call), and the processor's own writer text.
+std::string StateVersionKey();
+std::string StateWriterKey();
+std::string ProcessorWriterText();
+inline constexpr double kStateVersion = 2;
+
+// Bus names (hidden texts).
+std::wstring InputBusNamePrefix();
+std::wstring MainInputBusName();
+std::wstring OutputBusName();
+// Standard stream formatting: no sign for positives, no padding.
+std::wstring DecimalWText(int value);
+
+// The host rule on a path: lower-cased byte by byte, then matched whole
+// against ".*fl[0-9a-z() ]*.exe$", then ".*ilbridge.exe$".
+bool IsListedHostPath(const std::string& path);
+// The host process's executable, as GetModuleFileNameA reports it.
+std::string HostExecutablePath();
+
+// Reads a state stream's int32 little-endian length and that many bytes of
+// text. Anything but kResultOk with the full count, or a negative length, is
+// kResultFalse. Memory grows only with the bytes actually read (64 KiB per
+// read), so a corrupt length cannot make us allocate gigabytes up front.
+Steinberg::tresult ReadStateText(Steinberg::IBStream* stream, std::string& text);
+// Writes the length, then the text; each write must be whole.
+Steinberg::tresult WriteStateText(Steinberg::IBStream* stream, const std::string& text);
+// Parses the text; kResultFalse on a parse error or when the top level is no
+// object. A number beyond the double range throws (std::overflow_error).
+Steinberg::tresult ParseStateObject(const std::string& text, picojson::object& object);
+// The hook a loaded object passes through before it is read: looks up
+// "version" and returns the object unchanged.
+picojson::object MigrateState(picojson::object object);
+
+// Reports the exception in flight to GetErrorSink; call inside catch blocks.
+void ReportCurrentException() noexcept;
+
+// Sets the calling thread's flush-to-zero and denormals-are-zero modes for
+// its lifetime, then puts both bits back as they were, leaving the others.
+class ScopedDenormalFlush {
+ public:
+  static constexpr unsigned kFlushToZero = 0x8000;
+  static constexpr unsigned kDenormalsAreZero = 0x40;
+
+  ScopedDenormalFlush() noexcept {
+#if HALVEX_HAS_MXCSR
+    kept_ = _mm_getcsr() & (kFlushToZero | kDenormalsAreZero);
+    _mm_setcsr(_mm_getcsr() | kFlushToZero);
+    _mm_setcsr(_mm_getcsr() | kDenormalsAreZero);
+#endif
+  }
+  ~ScopedDenormalFlush() {
+#if HALVEX_HAS_MXCSR
+    _mm_setcsr((_mm_getcsr() & ~(kFlushToZero | kDenormalsAreZero)) | kept_);
+#endif
+  }
+  ScopedDenormalFlush(const ScopedDenormalFlush&) = delete;
+  ScopedDenormalFlush& operator=(const ScopedDenormalFlush&) = delete;
+
+ private:
+  unsigned kept_ = 0;
+};
+
+template <class Derived, class Parameters, class State, class RealtimeProcessor>
+class ProcessorBase : public Steinberg::Vst::AudioEffect {
+ public:
+  using tresult = Steinberg::tresult;
+  using int32 = Steinberg::int32;
+  using uint32 = Steinberg::uint32;
+  using TBool = Steinberg::TBool;
+  using SpeakerArrangement = Steinberg::Vst::SpeakerArrangement;
+  using Engine = RealtimeProcessor;
+  static constexpr uint32 kParameterCount = Parameters::kCount;
+
+  ProcessorBase() : latency_samples_(0) {
+    for (uint32 t = 0; t < kParameterCount; ++t) state_[t] = 0.0f;
+    try {
+      latency_samples_ = 0;
+      for (uint32 t = 0; t < kParameterCount; ++t) state_[t] = Parameters::Default(t);
+    } catch (...) {
+      ReportCurrentException();
+    }
+  }
+
+  // The engine goes first, then the component's bus lists.
+  ~ProcessorBase() override { realtime_processor_.reset(); }
+
+  // Hooks; the concrete class hides those it changes.
+  int32 getInputBusCount() { return 1; }
+  std::wstring getInputBusName(int32 index) { return InputBusNamePrefix() + DecimalWText(index); }
+  Steinberg::Vst::BusType getInputBusType(int32 index) {
+    return index == 0 ? Steinberg::Vst::kMain : Steinberg::Vst::kAux;
+  }
+  int32 getInputBusFlags(int32 index) { return index == 0 ? Steinberg::Vst::BusInfo::kDefaultActive : 0; }
+  tresult createRealtimeProcessor() { return Steinberg::kResultOk; }
+
+  bool IsListedHost() const { return IsListedHostPath(HostExecutablePath()); }
+
+  // IPluginBase
+  tresult PLUGIN_API initialize(Steinberg::FUnknown* context) override {
+    using namespace Steinberg::Vst;
+    try {
+      const tresult result = AudioEffect::initialize(context);
+      if (result != Steinberg::kResultOk) return result;
+      const int32 inputs = self().getInputBusCount();
+      for (int32 i = 0; i < inputs; ++i) {
+        const std::wstring name = self().getInputBusName(i);
+        const int32 flags = self().getInputBusFlags(i);
+        addAudioInput(name, SpeakerArr::kStereo, i == 0 ? kMain : kAux, flags);
+      }
+      addAudioOutput(OutputBusName(), SpeakerArr::kStereo, kMain, BusInfo::kDefaultActive);
+      return Steinberg::kResultOk;
+    } catch (...) {
+      ReportCurrentException();
+      return Steinberg::kResultFalse;
+    }
+  }
+
+  // IComponent
+  tresult PLUGIN_API activateBus(Steinberg::Vst::MediaType type, Steinberg::Vst::BusDirection dir, int32 index,
+                                 TBool state) override {
+    try {
+      return AudioEffect::activateBus(type, dir, index, state);
+    } catch (...) {
+      ReportCurrentException();
+      return Steinberg::kResultFalse;
+    }
+  }
+
+  // Tells the controller whether processing is active; nothing else changes.
+  tresult PLUGIN_API setActive(TBool state) override {
+    try {
+      Steinberg::IPtr<Steinberg::Vst::IMessage> message = Steinberg::owned(allocateMessage());
+      if (message) {
+        message->setMessageID(kActiveMessageId);
+        if (Steinberg::Vst::IAttributeList* attributes = message->getAttributes()) {
+          attributes->setInt(kActiveAttributeId, state ? 1 : 0);
+        }
+        sendMessage(message);
+      }
+      return Steinberg::kResultOk;
+    } catch (...) {
+      return Steinberg::kResultFalse;
+    }
+  }
+
+  tresult PLUGIN_API getState(Steinberg::IBStream* stream) override {
+    try {
+      if (!stream) return Steinberg::kResultFalse;
+      picojson::object object;
+      for (uint32 t = 0; t < kParameterCount; ++t) {
+        TakePendingValue(t);
+        object[Parameters::Key(t)] = picojson::value(static_cast<double>(state_[t]));
+      }
+      object[StateVersionKey()] = picojson::value(kStateVersion);
+      object[StateWriterKey()] = picojson::value(ProcessorWriterText());
+      return WriteStateText(stream, picojson::value(object).serialize());
+    } catch (...) {
+      ReportCurrentException();
+      return Steinberg::kResultFalse;
+    }
+  }
+
+  // A missing or non-numeric member gives that parameter its default; no
+  // value is clamped. A running engine only drops its pending values and
+  // is offered the loaded state; the next build starts from it.
+  tresult PLUGIN_API setState(Steinberg::IBStream* stream) override {
+    try {
+      if (!stream) return Steinberg::kResultFalse;
+      std::string text;
+      if (ReadStateText(stream, text) != Steinberg::kResultOk) return Steinberg::kResultFalse;
+      picojson::object loaded;
+      if (ParseStateObject(text, loaded) != Steinberg::kResultOk) return Steinberg::kResultFalse;
+      const picojson::object object = MigrateState(loaded);
+      State local;
+      for (uint32 t = 0; t < kParameterCount; ++t) local[t] = 0.0f;
+      for (uint32 t = 0; t < kParameterCount; ++t) {
+        const auto it = object.find(Parameters::Key(t));
+        if (it != object.end() && it->second.template is<double>()) {
+          local[t] = static_cast<float>(it->second.template get<double>());
+        } else {
+          local[t] = Parameters::Default(t);
+        }
+        if (realtime_processor_) {
+          float dropped;
+          realtime_processor_->GetPendingValues()[t].TryTake(dropped);
+        }
+      }
+      state_ = local;
+      if (realtime_processor_) realtime_processor_->GetSnapshotExchange().Publish(local);
+      return Steinberg::kResultOk;
+    } catch (...) {
+      ReportCurrentException();
+      return Steinberg::kResultFalse;
+    }
+  }
+
+  // IConnectionPoint: only the component base's text message is served here.
+  tresult PLUGIN_API notify(Steinberg::Vst::IMessage* message) override {
+    try {
+      if (!message) return Steinberg::kInvalidArgument;
+      return AudioEffect::notify(message);
+    } catch (...) {
+      return Steinberg::kResultFalse;
+    }
+  }
+
+  // IAudioProcessor. Mono everywhere or stereo everywhere.
+  tresult PLUGIN_API setBusArrangements(SpeakerArrangement* inputs, int32 numIns, SpeakerArrangement* outputs,
+                                        int32 numOuts) override {
+    try {
+      if (numIns <= 0 || numOuts <= 0) return Steinberg::kResultFalse;
+      if (numIns > getBusCount(Steinberg::Vst::kAudio, Steinberg::Vst::kInput)) return Steinberg::kResultFalse;
+      if (numOuts > getBusCount(Steinberg::Vst::kAudio, Steinberg::Vst::kOutput)) return Steinberg::kResultFalse;
+      if (!inputs || !outputs) return Steinberg::kResultFalse;
+      for (int32 i = 0; i < numIns; ++i) {
+        if (inputs[i] != outputs[0]) return Steinberg::kResultFalse;
+      }
+      for (int32 j = 0; j < numOuts; ++j) {
+        if (outputs[j] != outputs[0]) return Steinberg::kResultFalse;
+      }
+      const int32 channels = Steinberg::Vst::SpeakerArr::getChannelCount(outputs[0]);
+      if (channels != 1 && channels != 2) return Steinberg::kResultFalse;
+      const tresult result = AudioEffect::setBusArrangements(inputs, numIns, outputs, numOuts);
+      if (result != Steinberg::kResultOk) return result;
+      SyncPendingValues();
+      return self().createRealtimeProcessor();
+    } catch (...) {
+      ReportCurrentException();
+      return Steinberg::kResultFalse;
+    }
+  }
+
+  tresult PLUGIN_API canProcessSampleSize(int32 symbolicSampleSize) override {
+    return symbolicSampleSize == Steinberg::Vst::kSample32 || symbolicSampleSize == Steinberg::Vst::kSample64
+               ? Steinberg::kResultOk
+               : Steinberg::kResultFalse;
+  }
+
+  uint32 PLUGIN_API getLatencySamples() override { return static_cast<uint32>(latency_samples_); }
+
+  // A rate that is not finite, below 800 Hz or at or above 2^31, or a block
+  // size below 1, is refused before anything is copied, so no later build can
+  // start from it; the old engine stays.
+  tresult PLUGIN_API setupProcessing(Steinberg::Vst::ProcessSetup& setup) override {
+    try {
+      if (!IsAcceptableSetup(setup)) return Steinberg::kResultFalse;
+      const tresult result = AudioEffect::setupProcessing(setup);
+      if (result != Steinberg::kResultOk) return result;
+      int32 channels = 0;
+      if (!OutputChannelCount(channels) || channels == 0) return Steinberg::kResultFalse;
+      SyncPendingValues();
+      return self().createRealtimeProcessor();
+    } catch (...) {
+      ReportCurrentException();
+      return Steinberg::kResultFalse;
+    }
+  }
+
+  tresult PLUGIN_API setProcessing(TBool) override { return Steinberg::kResultOk; }
+
+  tresult PLUGIN_API process(Steinberg::Vst::ProcessData& data) override {
+    if (!realtime_processor_) return Steinberg::kResultFalse;
+    ScopedDenormalFlush flush;
+    return realtime_processor_->Process(data);
+  }
+
+  uint32 PLUGIN_API getTailSamples() override { return 0; }
+
+  // Installs the new engine first, then destroys the one held before.
+  void setRealtimeProcessor(std::unique_ptr<Engine> engine) {
+    std::unique_ptr<Engine> old = std::move(realtime_processor_);
+    realtime_processor_ = std::move(engine);
+    old.reset();
+  }
+
+  const State& state() const { return state_; }
+  Engine* realtimeProcessor() const { return realtime_processor_.get(); }
+  const Steinberg::Vst::ProcessSetup& processSetupRecord() const { return processSetup; }
+
+  static bool IsAcceptableSetup(const Steinberg::Vst::ProcessSetup& setup) {
+    return std::isfinite(setup.sampleRate) && setup.sampleRate >= 800.0 && setup.sampleRate < 2147483648.0 &&
+           setup.maxSamplesPerBlock >= 1;
+  }
+
+ protected:
+  Derived& self() { return static_cast<Derived&>(*this); }
+
+  // The channel count of output bus 0's arrangement; false without that bus.
+  bool OutputChannelCount(int32& channels) {
+    SpeakerArrangement arrangement = 0;
+    if (getBusArrangement(Steinberg::Vst::kOutput, 0, arrangement) != Steinberg::kResultOk) return false;
+    channels = Steinberg::Vst::SpeakerArr::getChannelCount(arrangement);
+    return true;
+  }
+
+  // Values the running engine received and nobody took yet go into state_.
+  void TakePendingValue(uint32 tag) {
+    if (!realtime_processor_) return;
+    float value;
+    if (realtime_processor_->GetPendingValues()[tag].TryTake(value)) state_[tag] = value;
+  }
+  void SyncPendingValues() {
+    for (uint32 t = 0; t < kParameterCount; ++t) TakePendingValue(t);
+  }
+
+  // Empties the engine's analysis queue (Frame: a trivially copyable record,
+  // popped by PopAnalysisFrame), then sends each frame, oldest first, as one
+  // message with count 1 and the frame's bytes. A message that cannot be
+  // allocated drops its frame; send results are not looked at.
+  template <class Frame>
+  tresult SendQueuedFrames() {
+    try {
+      std::vector<Frame> frames;
+      Frame frame;
+      std::memset(static_cast<void*>(&frame), 0, sizeof(Frame));
+      while (realtime_processor_->PopAnalysisFrame(frame)) {
+        frames.push_back(frame);
+        std::memset(static_cast<void*>(&frame), 0, sizeof(Frame));
+      }
+      for (const Frame& queued : frames) {
+        Steinberg::IPtr<Steinberg::Vst::IMessage> message = Steinberg::owned(allocateMessage());
+        if (!message) continue;
+        message->setMessageID(kFramesMessageId);
+        if (Steinberg::Vst::IAttributeList* attributes = message->getAttributes()) {
+          attributes->setInt(kFrameCountAttributeId, 1);
+          attributes->setBinary(kFrameDataAttributeId, &queued, static_cast<uint32>(sizeof(Frame)));
+        }
+        sendMessage(message);
+      }
+      return Steinberg::kResultOk;
+    } catch (...) {
+      return Steinberg::kResultFalse;
+    }
+  }
+
+  State state_;
+  std::unique_ptr<Engine> realtime_processor_;
+  int32 latency_samples_;
+};
+
+}  // namespace halvex::vst
