@@ -33,3 +33,28 @@ TEST(HiddenText, StopsAtFirstNulAndStaysInsideItsWords) {
 }
 
 }  // namespace
+
+#include "hidden_table_test.h"
+
+namespace {
+
+TEST(HiddenTable, GeneratedAtBuildTimeDecodesToItsTexts) {
+  using namespace halvex_test_texts;
+  EXPECT_EQ(halvex::DecodeString(kIntensity), "intensity");
+  EXPECT_EQ(halvex::DecodeString(kWithSpaces), "Aux In 32 ");
+  EXPECT_EQ(halvex::DecodeString(kEscapes), "a\tb\\cA");
+  EXPECT_EQ(halvex::DecodeString(kEmpty), "");
+  EXPECT_EQ(halvex::DecodeWString(kWideName), std::wstring(L"Orvanto ") + wchar_t(0xE9) + L"t" + wchar_t(0xE9));
+  EXPECT_EQ(halvex::DecodeWString(kWideJapanese), (std::wstring{wchar_t(0x65E5), wchar_t(0x672C), wchar_t(0x8A9E)}));
+  // Same words as the compile-time encoder.
+  constexpr auto inline_form = HX_HIDDEN("intensity");
+  EXPECT_EQ(inline_form.words, kIntensity.words);
+}
+
+TEST(HiddenText, WideCharactersAreSixteenBitUnits) {
+  EXPECT_EQ(HX_WTEXT(L"\u00e9"), std::wstring(1, wchar_t(0xE9)));
+  constexpr auto h = halvex::EncodeHiddenPadded<64>(L"Main In");
+  EXPECT_EQ(halvex::DecodeWString(h.begin(), h.end()), L"Main In");
+}
+
+}  // namespace

@@ -3,3 +3,11 @@
 halvex_add_test(toolkit_float_image_test LABEL toolkit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/float_rgba_image_test.cpp
   LIBS halvex_vst)
+
+if(TARGET orvanto_resources)
+  halvex_add_test(toolkit_embedded_files_test LABEL toolkit
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/embedded_files_test.cpp
+    LIBS halvex_vst)
+  target_compile_definitions(toolkit_embedded_files_test PRIVATE
+    HALVEX_RESOURCE_MANIFEST="${HALVEX_RESOURCE_MANIFEST}")
+endif()
