@@ -120,10 +120,11 @@ class ScriptedStream : public HostObject<IBStream> {
 
 // The bytes of a state stream: little-endian count, then the text.
 inline std::vector<uint8> StateBytes(const std::string& text, int32 count) {
-  std::vector<uint8> out(4);
+  std::vector<uint8> out;
+  out.reserve(4 + text.size());
   const auto c = static_cast<uint32>(count);
-  for (int i = 0; i < 4; ++i) out[static_cast<std::size_t>(i)] = static_cast<uint8>(c >> (8 * i));
-  out.insert(out.end(), text.begin(), text.end());
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8>(c >> (8 * i)));
+  for (char ch : text) out.push_back(static_cast<uint8>(ch));
   return out;
 }
 inline std::vector<uint8> StateBytes(const std::string& text) {

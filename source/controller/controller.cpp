@@ -1,0 +1,28 @@
+#include "controller/controller.h"
+
+#include "controller/frame_message.h"
+
+namespace orvanto {
+
+Controller::Controller() = default;
+
+Controller::Controller(ChartState::Options options) : chart_state_(std::move(options)) {}
+
+Controller::~Controller() = default;
+
+Steinberg::tresult PLUGIN_API Controller::notify(Steinberg::Vst::IMessage* message) {
+  if (!message) return Steinberg::kInvalidArgument;
+  if (!Steinberg::Vst::MessageIdIs(message->getMessageID(), "u0")) return ControllerBase::notify(message);
+  const void* data = nullptr;
+  std::size_t frame_count = 0;
+  if (ReadFrameMessage(message, data, frame_count) != Steinberg::kResultOk) return Steinberg::kResultFalse;
+  try {
+    // The bytes are copied here; nothing keeps a pointer into the message.
+    chart_state_.pushFrames(data, frame_count);
+  } catch (...) {
+    return Steinberg::kResultFalse;
+  }
+  return Steinberg::kResultOk;
+}
+
+}  // namespace orvanto

@@ -1,0 +1,31 @@
+// What the common controller needs to know of this product's parameter set.
+#pragma once
+
+#include "controller/parameter_texts.h"
+#include "controller/state_members.h"
+#include "engine/parameters.h"
+#include "halvex/vst/controller_base.h"
+
+namespace halvex::vst {
+
+template <>
+struct ControllerTraits<orvanto::Parameters> {
+  static constexpr Steinberg::Vst::ParamID kCount = orvanto::kParameterCount;
+  static std::string Title(Steinberg::Vst::ParamID tag) { return orvanto::ParameterTitle(tag); }
+  static std::string Units(Steinberg::Vst::ParamID tag) { return orvanto::ParameterUnits(tag); }
+  static Steinberg::int32 StepCount(Steinberg::Vst::ParamID tag) { return orvanto::ParameterStepCount(tag); }
+  static Steinberg::int32 Flags(Steinberg::Vst::ParamID tag) { return orvanto::ParameterFlags(tag); }
+  static float Default(Steinberg::Vst::ParamID tag) { return orvanto::DefaultOfParameter(tag); }
+  static std::string ValueText(Steinberg::Vst::ParamID tag, float value) {
+    return orvanto::ParameterValueText(tag, value);
+  }
+  static std::string Key(Steinberg::Vst::ParamID tag) { return orvanto::KeyOfParameter(tag); }
+  static std::string VersionKey() { return orvanto::controller_detail::StateVersionKey(); }
+  static std::string WriterKey() { return orvanto::controller_detail::StateWriterKey(); }
+  static std::string WriterText() { return orvanto::ControllerWriterText(); }
+  static picojson::object MigrateState(picojson::object object) {
+    return orvanto::controller_detail::MigrateState(std::move(object));
+  }
+};
+
+}  // namespace halvex::vst

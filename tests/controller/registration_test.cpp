@@ -1,0 +1,148 @@
+// What a host sees of the 37 parameters: the registration table and the
+// value texts.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "controller/parameter_texts.h"
+#include "controller_test_host.h"
+#include "test_controller.h"
+#include "vst3/ustring.h"
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+using controller_test::TestController;
+
+namespace {
+
+std::string Narrow(const TChar* text) { return Utf8FromString16(text); }
+
+class RegistrationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    controller_ = new TestController;
+    host_ = new HostApplication;
+    ASSERT_EQ(controller_->initialize(host_), kResultOk);
+  }
+  void TearDown() override {
+    controller_->terminate();
+    EXPECT_EQ(controller_->release(), 0u);
+    host_->release();
+  }
+  std::string text(ParamID tag, double value) {
+    String128 s;
+    EXPECT_EQ(controller_->getParamStringByValue(tag, value, s), kResultOk) << tag;
+    return Narrow(s);
+  }
+  TestController* controller_ = nullptr;
+  HostApplication* host_ = nullptr;
+};
+
+TEST_F(RegistrationTest, TableOfThe37Parameters) {
+  struct Row {
+    ParamID tag;
+    const char* title;
+    const char* units;
+    int32 steps;
+    double def;
+    int32 flags;
+  };
+  const Row rows[] = {
+      {0, "Bypass", "", 1, 0.0, 0x10001},
+      {1, "Intensity", "%", 0, 0.5, 1},
+      {2, "Compensation", "", 3, 0.3333333432674408, 1},
+      {3, "Speed", "x", 0, 0.3230074942111969, 1},
+      {4, "Output", "", 3, 0.3333333432674408, 1},
+      {5, "Track 0", "%", 0, 1.0, 1},
+      {14, "Track 9", "%", 0, 1.0, 1},
+      {15, "Track 10", "%", 0, 1.0, 1},
+      {36, "Track 31", "%", 0, 1.0, 1},
+  };
+  ASSERT_EQ(controller_->getParameterCount(), 37);
+  for (int32 i = 0; i < 37; ++i) {
+    ParameterInfo info{};
+    ASSERT_EQ(controller_->getParameterInfo(i, info), kResultOk);
+    EXPECT_EQ(info.id, static_cast<ParamID>(i));
+    EXPECT_EQ(info.unitId, 0);
+    EXPECT_EQ(info.shortTitle[0], 0);
+    EXPECT_EQ((info.flags & ParameterInfo::kIsBypass) != 0, i == 0) << i;
+    EXPECT_EQ(controller_->getParamNormalized(static_cast<ParamID>(i)), info.defaultNormalizedValue);
+  }
+  for (const Row& r : rows) {
+    ParameterInfo info{};
+    ASSERT_EQ(controller_->getParameterInfo(static_cast<int32>(r.tag), info), kResultOk);
+    EXPECT_EQ(Narrow(info.title), r.title) << r.tag;
+    EXPECT_EQ(Narrow(info.units), r.units) << r.tag;
+    EXPECT_EQ(info.stepCount, r.steps) << r.tag;
+    EXPECT_EQ(info.defaultNormalizedValue, r.def) << r.tag;
+    EXPECT_EQ(info.flags, r.flags) << r.tag;
+  }
+}
+
+TEST_F(RegistrationTest, SecondInitializeRegistersNothingAndAnswersOk) {
+  EXPECT_EQ(controller_->initialize(host_), kResultOk);
+  EXPECT_EQ(controller_->initialize(nullptr), kResultOk);
+  EXPECT_EQ(controller_->getParameterCount(), 37);
+
+  // Without a host context the base must still refuse a second registration.
+  auto* other = new TestController;
+  EXPECT_EQ(other->initialize(nullptr), kResultOk);
+  EXPECT_EQ(other->initialize(nullptr), kResultOk);
+  EXPECT_EQ(other->getParameterCount(), 37);
+  other->terminate();
+  other->release();
+}
+
+TEST_F(RegistrationTest, ValueTexts) {
+  const struct {
+    ParamID tag;
+    double value;
+    const char* text;
+  } cases[] = {
+      {0, 0.0, "Off"},       {0, 0.49, "Off"},        {0, 0.5, "On"},         {0, 1.0, "On"},
+      {1, 0.5, "50"},        {1, 0.0, "0"},           {1, 1.5, "150"},        {1, 0.333, "33"},
+      {2, 0.0, "Flat"},      {2, 0.33, "10 dB/dec"},  {2, 0.6, "15 dB/dec"},  {2, 0.9, "Loudness"},
+      {3, 0.0, "1"},         {3, 1.0, "30"},          {3, 0.3230074942111969, "3"}, {3, 2.0, "30"},
+      {4, 0.1, "Dry"},       {4, 0.4, "Mix"},         {4, 0.7, "Difference"}, {4, 1.0, "Unmasked"},
+      {5, 1.7, "1"},         {5, -1.0, "0"},          {20, 1.0, "1"},         {36, 0.0, "0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(text(c.tag, c.value), c.text) << c.tag << " at " << c.value;
+}
+
+TEST_F(RegistrationTest, UnknownTagLeavesTheStringAlone) {
+  String128 s;
+  s[0] = u'q';
+  s[1] = 0;
+  EXPECT_EQ(controller_->getParamStringByValue(37, 0.5, s), kResultFalse);
+  EXPECT_EQ(s[0], u'q');
+}
+
+// The host copy takes every byte as one signed character, so every text must
+// stay ASCII; and each fits the 127 characters a String128 holds.
+TEST(DisplayTexts, AreAsciiAndFit) {
+  std::vector<std::string> texts;
+  for (ParamID tag = 0; tag < 37; ++tag) {
+    texts.push_back(orvanto::ParameterTitle(tag));
+    texts.push_back(orvanto::ParameterUnits(tag));
+    for (float v : {-1.0f, 0.0f, 0.2f, 0.4f, 0.6f, 0.9f, 1.0f, 2.0f}) texts.push_back(orvanto::ParameterValueText(tag, v));
+  }
+  texts.push_back(orvanto::EditorViewTypeName());
+  for (const std::string& t : texts) {
+    EXPECT_LT(t.size(), 128u) << t;
+    for (char c : t) EXPECT_GE(static_cast<signed char>(c), 0x20) << t;
+  }
+}
+
+TEST(DisplayTexts, CopyIsCutAt127AndTerminated) {
+  String128 s;
+  halvex::vst::CopyBytesToString128(std::string(300, 'a'), s);
+  EXPECT_EQ(strlen16(s), 127);
+  EXPECT_EQ(s[126], u'a');
+  halvex::vst::CopyBytesToString128("ab", s);
+  EXPECT_EQ(Narrow(s), "ab");
+  // A byte above 0x7F arrives as a sign-extended unit: the reason texts stay ASCII.
+  halvex::vst::CopyBytesToString128("\xC3", s);
+  EXPECT_EQ(s[0], static_cast<TChar>(0xFFC3));
+}
+
+}  // namespace
