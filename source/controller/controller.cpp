@@ -12,7 +12,7 @@ Controller::~Controller() = default;
 
 Steinberg::tresult PLUGIN_API Controller::notify(Steinberg::Vst::IMessage* message) {
   if (!message) return Steinberg::kInvalidArgument;
-  if (!Steinberg::Vst::MessageIdIs(message->getMessageID(), "u0")) return ControllerBase::notify(message);
+  if (!Steinberg::Vst::MessageIdIs(message->getMessageID(), halvex::vst::kFramesMessageId)) return ControllerBase::notify(message);
   const void* data = nullptr;
   std::size_t frame_count = 0;
   if (ReadFrameMessage(message, data, frame_count) != Steinberg::kResultOk) return Steinberg::kResultFalse;

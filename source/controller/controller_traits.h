@@ -2,7 +2,6 @@
 #pragma once
 
 #include "controller/parameter_texts.h"
-#include "controller/state_members.h"
 #include "engine/parameters.h"
 #include "halvex/vst/controller_base.h"
 
@@ -20,12 +19,7 @@ struct ControllerTraits<orvanto::Parameters> {
     return orvanto::ParameterValueText(tag, value);
   }
   static std::string Key(Steinberg::Vst::ParamID tag) { return orvanto::KeyOfParameter(tag); }
-  static std::string VersionKey() { return orvanto::controller_detail::StateVersionKey(); }
-  static std::string WriterKey() { return orvanto::controller_detail::StateWriterKey(); }
   static std::string WriterText() { return orvanto::ControllerWriterText(); }
-  static picojson::object MigrateState(picojson::object object) {
-    return orvanto::controller_detail::MigrateState(std::move(object));
-  }
 };
 
 }  // namespace halvex::vst

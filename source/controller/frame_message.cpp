@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/analysis_frame.h"
+#include "halvex/vst/processor_base.h"
 
 namespace orvanto {
 
@@ -11,10 +12,10 @@ Steinberg::tresult ReadFrameMessage(Steinberg::Vst::IMessage* message, const voi
   Steinberg::Vst::IAttributeList* attributes = message->getAttributes();
   if (!attributes) return Steinberg::kResultFalse;
   Steinberg::int64 n = 0;
-  if (attributes->getInt("uk1", n) != Steinberg::kResultOk) return Steinberg::kResultFalse;
+  if (attributes->getInt(halvex::vst::kFrameCountAttributeId, n) != Steinberg::kResultOk) return Steinberg::kResultFalse;
   const void* bytes = nullptr;
   Steinberg::uint32 size = 0;
-  if (attributes->getBinary("uk0", bytes, size) != Steinberg::kResultOk) return Steinberg::kResultFalse;
+  if (attributes->getBinary(halvex::vst::kFrameDataAttributeId, bytes, size) != Steinberg::kResultOk) return Steinberg::kResultFalse;
   constexpr std::uint64_t kFrameBytes = sizeof(AnalysisFrame);
   if (n < 0 || size % kFrameBytes != 0 || static_cast<std::uint64_t>(n) != size / kFrameBytes) {
     return Steinberg::kResultFalse;

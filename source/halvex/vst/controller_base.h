@@ -17,6 +17,7 @@
 #include "halvex/error_sink.h"
 #include "halvex/text_conversion.h"
 #include "halvex/vst/on_editor_timer.h"
+#include "halvex/vst/processor_base.h"
 #include "vst3/editorview.h"
 #include "vst3/ibstream.h"
 #include "vst3/ivstmessage.h"
@@ -32,8 +33,9 @@ namespace halvex::vst {
 //   static float Default(ParamID);
 //   static std::string ValueText(ParamID, float value);   // tags below kCount
 //   static std::string Key(ParamID);                      // state key
-//   static std::string VersionKey(), WriterKey(), WriterText();
-//   static picojson::object MigrateState(picojson::object);
+//   static std::string WriterText();                      // the controller's writer text
+// The state stream's format and its extra members are the processor's
+// (processor_base.h): one format for both sides.
 template <class Parameters>
 struct ControllerTraits;
 
@@ -43,20 +45,6 @@ void CopyBytesToString128(const std::string& text, Steinberg::Vst::String128 str
 
 // printf-style formatting of one number into a 256-byte buffer (cut at 255).
 std::string FormatValueText(const char* format, double value);
-
-// Reads a length-prefixed JSON state (int32 little-endian count, then that many
-// bytes of text) into its top-level object. kResultFalse for a null stream, a
-// count not read whole, a negative count, text not read whole, a parse error
-// or a top value that is no object. The text is read in chunks of 64 KiB, so a
-// corrupt count costs no more memory than the bytes the stream really holds.
-// Exceptions (a number beyond the double range) pass to the caller.
-Steinberg::tresult ReadStateObject(Steinberg::IBStream* state, picojson::object& object);
-
-// Writes the count and the text; kResultOk only when both writes went through whole.
-Steinberg::tresult WriteStateText(Steinberg::IBStream* state, const std::string& text);
-
-// Reports the exception being handled to the error sink. Call only inside a catch block.
-void ReportCurrentException() noexcept;
 
 template <class Controller, class Parameters, class Editor>
 class ControllerBase : public Steinberg::Vst::EditController, public IOnEditorTimer {
@@ -173,8 +161,8 @@ class ControllerBase : public Steinberg::Vst::EditController, public IOnEditorTi
       for (ParamID tag = 0; tag < Traits::kCount; ++tag) {
         object[Traits::Key(tag)] = picojson::value(asEditController()->getParamNormalized(tag));
       }
-      object[Traits::VersionKey()] = picojson::value(2.0);
-      object[Traits::WriterKey()] = picojson::value(Traits::WriterText());
+      object[StateVersionKey()] = picojson::value(kStateVersion);
+      object[StateWriterKey()] = picojson::value(Traits::WriterText());
       return WriteStateText(state, picojson::value(object).serialize());
     } catch (...) {
       ReportCurrentException();
@@ -185,7 +173,7 @@ class ControllerBase : public Steinberg::Vst::EditController, public IOnEditorTi
   tresult PLUGIN_API setComponentState(Steinberg::IBStream* state) override {
     try {
       picojson::object object;
-      if (ReadStateObject(state, object) != Steinberg::kResultOk) return Steinberg::kResultFalse;
+      if (readState(state, object) != Steinberg::kResultOk) return Steinberg::kResultFalse;
       for (ParamID tag = 0; tag < Traits::kCount; ++tag) {
         asEditController()->setParamNormalized(tag, lookUp(object, tag));
       }
@@ -199,8 +187,8 @@ class ControllerBase : public Steinberg::Vst::EditController, public IOnEditorTi
   tresult PLUGIN_API setState(Steinberg::IBStream* state) override {
     try {
       picojson::object loaded;
-      if (ReadStateObject(state, loaded) != Steinberg::kResultOk) return Steinberg::kResultFalse;
-      const picojson::object object = Traits::MigrateState(loaded);
+      if (readState(state, loaded) != Steinberg::kResultOk) return Steinberg::kResultFalse;
+      const picojson::object object = MigrateState(loaded);
       for (ParamID tag = 0; tag < Traits::kCount; ++tag) {
         // The key is built before the bracket opens, so a failure leaves none open.
         const ParamValue value = lookUp(object, tag);
@@ -221,14 +209,14 @@ class ControllerBase : public Steinberg::Vst::EditController, public IOnEditorTi
     if (!message) return Steinberg::kInvalidArgument;
     try {
       const Steinberg::FIDString id = message->getMessageID();
-      if (Steinberg::Vst::MessageIdIs(id, "b1")) {
+      if (Steinberg::Vst::MessageIdIs(id, kLatencyMessageId)) {
         if (componentHandler) componentHandler->restartComponent(Steinberg::Vst::kLatencyChanged);
         return Steinberg::kResultOk;
       }
-      if (Steinberg::Vst::MessageIdIs(id, "b0")) {
+      if (Steinberg::Vst::MessageIdIs(id, kActiveMessageId)) {
         Steinberg::Vst::IAttributeList* attributes = message->getAttributes();
         Steinberg::int64 active = 0;
-        return attributes && attributes->getInt("b0", active) == Steinberg::kResultOk ? Steinberg::kResultOk
+        return attributes && attributes->getInt(kActiveAttributeId, active) == Steinberg::kResultOk ? Steinberg::kResultOk
                                                                                        : Steinberg::kResultFalse;
       }
       return Steinberg::Vst::ComponentBase::notify(message);
@@ -241,7 +229,7 @@ class ControllerBase : public Steinberg::Vst::EditController, public IOnEditorTi
   void onEditorTimer() override {
     Steinberg::IPtr<Steinberg::Vst::IMessage> message = Steinberg::owned(allocateMessage());
     if (!message) return;
-    message->setMessageID("b2");
+    message->setMessageID(kFrameRequestMessageId);
     sendMessage(message);
   }
 
@@ -249,6 +237,14 @@ class ControllerBase : public Steinberg::Vst::EditController, public IOnEditorTi
   Steinberg::Vst::IEditController* asEditController() { return this; }
 
  private:
+  // The length-prefixed text, read in pieces (a corrupt length costs no
+  // memory), parsed to its top-level object.
+  static tresult readState(Steinberg::IBStream* state, picojson::object& object) {
+    std::string text;
+    if (ReadStateText(state, text) != Steinberg::kResultOk) return Steinberg::kResultFalse;
+    return ParseStateObject(text, object);
+  }
+
   // The stored number of a tag, or its default when the member is missing or no number.
   static ParamValue lookUp(const picojson::object& object, ParamID tag) {
     const auto it = object.find(Traits::Key(tag));
