@@ -1,0 +1,262 @@
+// The module's processor on the real engine: bus layout and the host rule,
+// sample sizes, latency after each set-up, processing with denormals
+// flushed, the analysis frames on request, and the default state.
+#include "processor/processor.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/analysis_frame.h"
+#include "processor_fakes.h"
+#include "vst3/hosting/hosting.h"
+#include "vst3/ustring.h"
+#include "win32/process.h"
+
+namespace {
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+using namespace processor_test;
+
+// Buffers for one host block: 33 input buses and one output bus of C
+// channels, all silent.
+struct Block {
+  Block(int32 channels, int32 samples) : n(samples), c(channels) {
+    storage.assign(static_cast<std::size_t>(34 * channels * samples), 0.0f);
+    pointers.resize(static_cast<std::size_t>(34 * channels));
+    for (std::size_t i = 0; i < pointers.size(); ++i) pointers[i] = storage.data() + i * static_cast<std::size_t>(samples);
+    inputs.resize(33);
+    for (int32 b = 0; b < 33; ++b) {
+      inputs[static_cast<std::size_t>(b)].numChannels = channels;
+      inputs[static_cast<std::size_t>(b)].channelBuffers32 = pointers.data() + b * channels;
+    }
+    output.numChannels = channels;
+    output.channelBuffers32 = pointers.data() + 33 * channels;
+    data.numSamples = samples;
+    data.numInputs = 33;
+    data.numOutputs = 1;
+    data.inputs = inputs.data();
+    data.outputs = &output;
+  }
+  int32 n, c;
+  std::vector<float> storage;
+  std::vector<float*> pointers;
+  std::vector<AudioBusBuffers> inputs;
+  AudioBusBuffers output;
+  ProcessData data;
+};
+
+ProcessSetup MakeSetup(double rate, int32 block = 1024, int32 size = kSample32) {
+  return ProcessSetup{kRealtime, size, block, rate};
+}
+
+class ProcessorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    processor_ = new orvanto::Processor;
+    host_ = new FlakyHost;
+    peer_ = new RecordingPeer;
+    ASSERT_EQ(processor_->initialize(host_), kResultOk);
+    ASSERT_EQ(processor_->connect(peer_), kResultOk);
+  }
+  void TearDown() override {
+    processor_->terminate();
+    EXPECT_EQ(processor_->release(), 0u);
+    peer_->release();
+    host_->release();
+  }
+  tresult Request(const char* id) {
+    IPtr<IMessage> message = owned(allocateMessage(host_));
+    message->setMessageID(id);
+    return processor_->notify(message);
+  }
+
+  orvanto::Processor* processor_ = nullptr;
+  FlakyHost* host_ = nullptr;
+  RecordingPeer* peer_ = nullptr;
+};
+
+TEST_F(ProcessorTest, BusLayout) {
+  EXPECT_EQ(processor_->getBusCount(kAudio, kInput), 33);
+  EXPECT_EQ(processor_->getBusCount(kAudio, kOutput), 1);
+  EXPECT_EQ(processor_->getBusCount(kEvent, kInput), 0);
+  EXPECT_EQ(processor_->getBusCount(kEvent, kOutput), 0);
+  const std::wstring prefix = halvex::vst::InputBusNamePrefix();
+  for (int32 i = 0; i < 33; ++i) {
+    BusInfo info{};
+    ASSERT_EQ(processor_->getBusInfo(kAudio, kInput, i, info), kResultOk);
+    EXPECT_EQ(info.channelCount, 2) << i;
+    EXPECT_EQ(info.busType, i == 0 ? kMain : kAux) << i;
+    // Not a listed host: every bus starts active.
+    EXPECT_EQ(info.flags, static_cast<uint32>(BusInfo::kDefaultActive)) << i;
+    const std::wstring name = WideFromString16(info.name);
+    if (i == 0) {
+      EXPECT_EQ(name, halvex::vst::MainInputBusName());
+    } else {
+      EXPECT_EQ(name, prefix + std::to_wstring(i - 1));
+    }
+  }
+  BusInfo info{};
+  ASSERT_EQ(processor_->getBusInfo(kAudio, kOutput, 0, info), kResultOk);
+  EXPECT_EQ(info.channelCount, 2);
+  EXPECT_EQ(info.busType, kMain);
+  EXPECT_EQ(WideFromString16(info.name), halvex::vst::OutputBusName());
+  EXPECT_NE(halvex::vst::MainInputBusName(), prefix + L"0");
+
+  EXPECT_EQ(processor_->canProcessSampleSize(kSample32), kResultOk);
+  EXPECT_EQ(processor_->canProcessSampleSize(kSample64), kResultFalse);
+  EXPECT_EQ(processor_->getTailSamples(), 0xFFFFFFFFu);
+  EXPECT_EQ(processor_->getLatencySamples(), 0u);
+  EXPECT_EQ(processor_->activateBus(kAudio, kInput, 33, true), kResultFalse);
+  EXPECT_EQ(processor_->activateBus(kAudio, kInput, 32, true), kResultOk);
+}
+
+TEST(ProcessorHostRule, ListedHostsStartWithTheTrackBusesOff) {
+  struct Case {
+    const char* path;
+    bool listed;
+  };
+  const Case cases[] = {
+      {"C:\\Program Files\\Image-Line\\FL Studio 21\\FL64.exe", true},
+      {"c:\\x\\reflex.exe", true},
+      {"c:\\x\\IlBridge.exe", true},
+      {"c:\\x\\fl_studio.exe", false},
+      {"c:\\flstudio\\reaper.exe", false},
+      {"/usr/bin/x", false},
+  };
+  for (const Case& c : cases) {
+    OverrideExecutableFileName(c.path);
+    auto* processor = new orvanto::Processor;
+    EXPECT_EQ(processor->IsListedHost(), c.listed) << c.path;
+    ASSERT_EQ(processor->initialize(nullptr), kResultOk);
+    for (int32 i = 0; i < 33; ++i) {
+      BusInfo info{};
+      ASSERT_EQ(processor->getBusInfo(kAudio, kInput, i, info), kResultOk);
+      const uint32 expected = (c.listed && i != 0) ? 0u : static_cast<uint32>(BusInfo::kDefaultActive);
+      EXPECT_EQ(info.flags, expected) << c.path << " bus " << i;
+    }
+    processor->terminate();
+    processor->release();
+  }
+  OverrideExecutableFileName(nullptr);
+}
+
+TEST_F(ProcessorTest, LatencyFollowsEachSetup) {
+  struct Case {
+    double rate;
+    uint32 latency;
+    std::int32_t engine_rate;
+  };
+  const Case cases[] = {{44100.0, 3570, 44100}, {48000.0, 3968, 48000}, {96000.0, 7936, 96000}, {44100.9, 3570, 44100}};
+  for (const Case& c : cases) {
+    ProcessSetup setup = MakeSetup(c.rate);
+    ASSERT_EQ(processor_->setupProcessing(setup), kResultOk) << c.rate;
+    EXPECT_EQ(processor_->getLatencySamples(), c.latency) << c.rate;
+    EXPECT_EQ(processor_->realtimeProcessor()->config().sample_rate, c.engine_rate);
+    EXPECT_EQ(processor_->realtimeProcessor()->config().channels, 2);
+    EXPECT_EQ(processor_->realtimeProcessor()->config().max_block_size, 1024);
+  }
+  // A refused set-up keeps engine and latency.
+  orvanto::RealtimeProcessor* engine = processor_->realtimeProcessor();
+  ProcessSetup refused = MakeSetup(799.0);
+  EXPECT_EQ(processor_->setupProcessing(refused), kResultFalse);
+  EXPECT_EQ(processor_->realtimeProcessor(), engine);
+  EXPECT_EQ(processor_->getLatencySamples(), 3570u);
+}
+
+TEST_F(ProcessorTest, SixtyFourBitSetupBuildsNothing) {
+  ProcessSetup setup = MakeSetup(44100.0, 512, kSample64);
+  EXPECT_EQ(processor_->setupProcessing(setup), kResultFalse);
+  EXPECT_EQ(processor_->realtimeProcessor(), nullptr);
+  Block block(2, 64);
+  EXPECT_EQ(processor_->process(block.data), kResultFalse);
+  EXPECT_EQ(Request("b2"), kResultFalse);
+}
+
+TEST_F(ProcessorTest, MonoEverywhereBuildsAMonoEngine) {
+  std::vector<SpeakerArrangement> ins(33, SpeakerArr::kMono);
+  SpeakerArrangement out = SpeakerArr::kMono;
+  ASSERT_EQ(processor_->setBusArrangements(ins.data(), 33, &out, 1), kResultOk);
+  EXPECT_EQ(processor_->realtimeProcessor()->config().channels, 1);
+  std::vector<SpeakerArrangement> too_many(34, SpeakerArr::kMono);
+  EXPECT_EQ(processor_->setBusArrangements(too_many.data(), 34, &out, 1), kResultFalse);
+  Block block(1, 256);
+  EXPECT_EQ(processor_->process(block.data), kResultOk);
+}
+
+TEST_F(ProcessorTest, FramesAreSentOnRequest) {
+  ProcessSetup setup = MakeSetup(44100.0, 1024);
+  ASSERT_EQ(processor_->setupProcessing(setup), kResultOk);
+  Block block(2, 1024);
+  const int blocks = 8;
+  for (int i = 0; i < blocks; ++i) ASSERT_EQ(processor_->process(block.data), kResultOk);
+  const int expected = blocks * 1024 / processor_->realtimeProcessor()->engine().block_len();
+  ASSERT_GT(expected, 1);
+
+  EXPECT_EQ(Request("B2"), kResultFalse);
+  EXPECT_TRUE(peer_->received.empty());
+  EXPECT_EQ(Request("b2"), kResultOk);
+  ASSERT_EQ(static_cast<int>(peer_->received.size()), expected);
+  for (const Received& r : peer_->received) {
+    EXPECT_EQ(r.id, "u0");
+    EXPECT_EQ(r.ints.at("uk1"), 1);
+    ASSERT_EQ(r.binaries.at("uk0").size(), sizeof(orvanto::AnalysisFrame));
+    orvanto::AnalysisFrame frame;
+    std::memcpy(&frame, r.binaries.at("uk0").data(), sizeof(frame));
+    EXPECT_EQ(frame.track_count, 32);
+    EXPECT_EQ(frame.sample_rate, 44100);
+    EXPECT_EQ(frame.block_length, processor_->realtimeProcessor()->engine().block_len());
+  }
+  EXPECT_EQ(Request("b2"), kResultOk);
+  EXPECT_EQ(static_cast<int>(peer_->received.size()), expected);
+}
+
+TEST_F(ProcessorTest, ParameterChangesReachTheNextEngine) {
+  ProcessSetup setup = MakeSetup(48000.0, 256);
+  ASSERT_EQ(processor_->setupProcessing(setup), kResultOk);
+  Block block(2, 256);
+  auto* changes = new ParameterChanges;
+  int32 index = 0;
+  int32 point = 0;
+  changes->addParameterData(orvanto::kOutputMode, index)->addPoint(10, 1.0, point);
+  block.data.inputParameterChanges = changes;
+  ASSERT_EQ(processor_->process(block.data), kResultOk);
+  changes->release();
+  EXPECT_FLOAT_EQ(processor_->realtimeProcessor()->GetParameterValue(orvanto::kOutputMode), 1.0f);
+  ASSERT_EQ(processor_->setupProcessing(setup), kResultOk);
+  EXPECT_EQ(processor_->state()[orvanto::kOutputMode], 1.0f);
+  EXPECT_EQ(processor_->realtimeProcessor()->config().initial_state[orvanto::kOutputMode], 1.0f);
+  EXPECT_FLOAT_EQ(processor_->realtimeProcessor()->GetParameterValue(orvanto::kOutputMode), 1.0f);
+}
+
+#if HALVEX_HAS_MXCSR
+TEST_F(ProcessorTest, DenormalModesAreRestored) {
+  ProcessSetup setup = MakeSetup(44100.0, 512);
+  ASSERT_EQ(processor_->setupProcessing(setup), kResultOk);
+  Block block(2, 512);
+  const unsigned original = _mm_getcsr();
+  for (unsigned bits : {0u, 0x8000u, 0x40u, 0x8040u}) {
+    const unsigned before = (original & ~0x8040u) | bits;
+    _mm_setcsr(before);
+    const tresult result = processor_->process(block.data);
+    const unsigned after = _mm_getcsr();
+    _mm_setcsr(original);
+    EXPECT_EQ(result, kResultOk);
+    EXPECT_EQ(after & 0x8040u, bits);
+  }
+}
+#endif
+
+TEST_F(ProcessorTest, DefaultStateText) {
+  auto* stream = new ScriptedStream;
+  ASSERT_EQ(processor_->getState(stream), kResultOk);
+  const std::string text(stream->bytes.begin() + 4, stream->bytes.end());
+  stream->release();
+  EXPECT_EQ(text.size(), 529u);
+  EXPECT_EQ(text.substr(0, 40), "{\"bypass\":0,\"compensation\":0.33333334326");
+  EXPECT_EQ(text.find_first_of(" \n\t"), std::string::npos);
+}
+
+}  // namespace
