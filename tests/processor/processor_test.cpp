@@ -14,6 +14,10 @@
 #include "vst3/ustring.h"
 #include "win32/process.h"
 
+#if HALVEX_HAS_ALLOCATION_COUNTER
+#include "support/allocation_counter.h"
+#endif
+
 namespace {
 
 using namespace Steinberg;
@@ -258,5 +262,27 @@ TEST_F(ProcessorTest, DefaultStateText) {
   EXPECT_EQ(text.substr(0, 40), "{\"bypass\":0,\"compensation\":0.33333334326");
   EXPECT_EQ(text.find_first_of(" \n\t"), std::string::npos);
 }
+
+#if HALVEX_HAS_ALLOCATION_COUNTER
+TEST_F(ProcessorTest, ProcessAllocatesNothingAfterTheFirstBlock) {
+  ProcessSetup setup = MakeSetup(44100.0, 512);
+  ASSERT_EQ(processor_->setupProcessing(setup), kResultOk);
+  Block block(2, 512);
+  for (std::size_t i = 0; i < block.storage.size(); ++i) block.storage[i] = 1e-39f * static_cast<float>(i % 7);
+  auto* changes = new ParameterChanges;
+  int32 index = 0;
+  int32 point = 0;
+  changes->addParameterData(orvanto::kIntensity, index)->addPoint(0, 0.9, point);
+  block.data.inputParameterChanges = changes;
+  ASSERT_EQ(processor_->process(block.data), kResultOk);
+  {
+    halvex::test::AllocationScope scope;
+    // Enough blocks for several engine blocks and their analysis frames.
+    for (int i = 0; i < 12; ++i) ASSERT_EQ(processor_->process(block.data), kResultOk);
+    EXPECT_EQ(scope.count(), 0u);
+  }
+  changes->release();
+}
+#endif
 
 }  // namespace
