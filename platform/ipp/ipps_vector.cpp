@@ -5,6 +5,16 @@
 
 #include "ipps.h"
 
+// The hot loops get an AVX2 clone beside the baseline one where the platform
+// can pick between them at load time (ELF ifuncs). No FMA: both clones round
+// alike, so results do not depend on the machine.
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__ELF__) && !defined(__SANITIZE_ADDRESS__) && \
+    !defined(__SANITIZE_THREAD__)
+#define HX_IPP_HOT __attribute__((target_clones("avx2", "default")))
+#else
+#define HX_IPP_HOT
+#endif
+
 namespace {
 
 template <typename P>
@@ -70,13 +80,13 @@ IppStatus ippsConvert_64f32f(const Ipp64f* pSrc, Ipp32f* pDst, int len) {
   return ippStsNoErr;
 }
 
-IppStatus ippsAdd_32f(const Ipp32f* pSrc1, const Ipp32f* pSrc2, Ipp32f* pDst, int len) {
+HX_IPP_HOT IppStatus ippsAdd_32f(const Ipp32f* pSrc1, const Ipp32f* pSrc2, Ipp32f* pDst, int len) {
   HX_IPP_CHECK(len, pSrc1, pSrc2, pDst);
   for (int i = 0; i < len; ++i) pDst[i] = pSrc1[i] + pSrc2[i];
   return ippStsNoErr;
 }
 
-IppStatus ippsAdd_32f_I(const Ipp32f* pSrc, Ipp32f* pSrcDst, int len) {
+HX_IPP_HOT IppStatus ippsAdd_32f_I(const Ipp32f* pSrc, Ipp32f* pSrcDst, int len) {
   HX_IPP_CHECK(len, pSrc, pSrcDst);
   for (int i = 0; i < len; ++i) pSrcDst[i] += pSrc[i];
   return ippStsNoErr;
@@ -92,7 +102,7 @@ IppStatus ippsAdd_32fc_I(const Ipp32fc* pSrc, Ipp32fc* pSrcDst, int len) {
   return ippsAdd_32f_I(&pSrc->re, &pSrcDst->re, len <= (1 << 30) ? 2 * len : 0);
 }
 
-IppStatus ippsMul_32fc(const Ipp32fc* pSrc1, const Ipp32fc* pSrc2, Ipp32fc* pDst, int len) {
+HX_IPP_HOT IppStatus ippsMul_32fc(const Ipp32fc* pSrc1, const Ipp32fc* pSrc2, Ipp32fc* pDst, int len) {
   HX_IPP_CHECK(len, pSrc1, pSrc2, pDst);
   for (int i = 0; i < len; ++i) {
     const float ar = pSrc1[i].re, ai = pSrc1[i].im, br = pSrc2[i].re, bi = pSrc2[i].im;
@@ -106,7 +116,7 @@ IppStatus ippsMul_32fc_I(const Ipp32fc* pSrc, Ipp32fc* pSrcDst, int len) {
   return ippsMul_32fc(pSrc, pSrcDst, pSrcDst, len);
 }
 
-IppStatus ippsMulC_32f_I(Ipp32f val, Ipp32f* pSrcDst, int len) {
+HX_IPP_HOT IppStatus ippsMulC_32f_I(Ipp32f val, Ipp32f* pSrcDst, int len) {
   HX_IPP_CHECK(len, pSrcDst);
   for (int i = 0; i < len; ++i) pSrcDst[i] *= val;
   return ippStsNoErr;
@@ -118,7 +128,7 @@ IppStatus ippsMulC_64f_I(Ipp64f val, Ipp64f* pSrcDst, int len) {
   return ippStsNoErr;
 }
 
-IppStatus ippsMulC_32fc(const Ipp32fc* pSrc, Ipp32fc val, Ipp32fc* pDst, int len) {
+HX_IPP_HOT IppStatus ippsMulC_32fc(const Ipp32fc* pSrc, Ipp32fc val, Ipp32fc* pDst, int len) {
   HX_IPP_CHECK(len, pSrc, pDst);
   for (int i = 0; i < len; ++i) {
     const float ar = pSrc[i].re, ai = pSrc[i].im;
@@ -132,7 +142,7 @@ IppStatus ippsMulC_32fc_I(Ipp32fc val, Ipp32fc* pSrcDst, int len) {
   return ippsMulC_32fc(pSrcDst, val, pSrcDst, len);
 }
 
-IppStatus ippsAddProduct_32fc(const Ipp32fc* pSrc1, const Ipp32fc* pSrc2, Ipp32fc* pSrcDst, int len) {
+HX_IPP_HOT IppStatus ippsAddProduct_32fc(const Ipp32fc* pSrc1, const Ipp32fc* pSrc2, Ipp32fc* pSrcDst, int len) {
   HX_IPP_CHECK(len, pSrc1, pSrc2, pSrcDst);
   for (int i = 0; i < len; ++i) {
     const float ar = pSrc1[i].re, ai = pSrc1[i].im, br = pSrc2[i].re, bi = pSrc2[i].im;
@@ -142,7 +152,7 @@ IppStatus ippsAddProduct_32fc(const Ipp32fc* pSrc1, const Ipp32fc* pSrc2, Ipp32f
   return ippStsNoErr;
 }
 
-IppStatus ippsConj_32fc(const Ipp32fc* pSrc, Ipp32fc* pDst, int len) {
+HX_IPP_HOT IppStatus ippsConj_32fc(const Ipp32fc* pSrc, Ipp32fc* pDst, int len) {
   HX_IPP_CHECK(len, pSrc, pDst);
   for (int i = 0; i < len; ++i) {
     pDst[i].re = pSrc[i].re;

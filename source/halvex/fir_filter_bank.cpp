@@ -115,6 +115,28 @@ FirFilterBank::FirFilterBank(const std::vector<BandConfig>& bands) {
   output_buffer_.resize(static_cast<std::uint32_t>(2 * E));
   analysis_position_ = 0;
   synthesis_position_ = 0;
+
+  // Bins above E/2 are the mirror of those below; only the ones a window
+  // reads need completing (analysis) or folding back (synthesis).
+  std::vector<bool> read(static_cast<std::size_t>(E), false);
+  for (const Band& band : bands_) {
+    const int C = E / band.decimation;
+    for (int j = 0; j < C; ++j) read[static_cast<std::size_t>((band.bin_shift + j) & (E - 1))] = true;
+  }
+  for (int k = E / 2 + 1; k < E; ++k) {
+    if (!read[static_cast<std::size_t>(k)]) continue;
+    if (!upper_bins_.empty() && upper_bins_.back().second == k) {
+      upper_bins_.back().second = k + 1;
+    } else {
+      upper_bins_.emplace_back(k, k + 1);
+    }
+  }
+  LinkBandDfts();
+}
+
+void FirFilterBank::LinkBandDfts() {
+  band_dfts_.clear();
+  for (const Band& band : bands_) band_dfts_.push_back(&dfts_.at(extended_size_ / band.decimation));
 }
 
 FirFilterBank::FirFilterBank(const FirFilterBank& other)
@@ -133,7 +155,10 @@ FirFilterBank::FirFilterBank(const FirFilterBank& other)
       output_buffer_(other.output_buffer_),
       synthesis_position_(other.synthesis_position_),
       real_dft_(other.real_dft_ ? std::make_unique<RealDft<float>>(*other.real_dft_) : nullptr),
-      dfts_(other.dfts_) {}
+      dfts_(other.dfts_),
+      upper_bins_(other.upper_bins_) {
+  LinkBandDfts();
+}
 
 FirFilterBank::FirFilterBank(FirFilterBank&& other) noexcept
     : extended_size_(std::exchange(other.extended_size_, 0)),
@@ -151,7 +176,11 @@ FirFilterBank::FirFilterBank(FirFilterBank&& other) noexcept
       output_buffer_(std::move(other.output_buffer_)),
       synthesis_position_(std::exchange(other.synthesis_position_, 0)),
       real_dft_(std::move(other.real_dft_)),
-      dfts_(std::move(other.dfts_)) {
+      dfts_(std::move(other.dfts_)),
+      band_dfts_(std::move(other.band_dfts_)),
+      upper_bins_(std::move(other.upper_bins_)) {
+  other.band_dfts_.clear();
+  other.upper_bins_.clear();
   other.bands_.clear();
   other.decimated_output_buffers_.clear();
   other.dfts_.clear();
@@ -183,6 +212,10 @@ FirFilterBank& FirFilterBank::operator=(FirFilterBank&& other) noexcept {
     synthesis_position_ = std::exchange(other.synthesis_position_, 0);
     real_dft_ = std::move(other.real_dft_);
     dfts_ = std::move(other.dfts_);
+    band_dfts_ = std::move(other.band_dfts_);  // map nodes move with the map
+    upper_bins_ = std::move(other.upper_bins_);
+    other.band_dfts_.clear();
+    other.upper_bins_.clear();
     other.bands_.clear();
     other.decimated_output_buffers_.clear();
     other.dfts_.clear();
@@ -218,8 +251,11 @@ void FirFilterBank::Analyze(const float* bg, const float* ed, std::complex<float
     if (E - L > 0) ippsZero_32f(time_buffer_.data() + L, E - L);
 
     real_dft_->Forward(time_buffer_.data(), spectrum);
-    // Complete the half spectrum: bin E-k is the conjugate of bin k.
-    for (int k = 1; k < E / 2; ++k) spectrum[E - k] = std::conj(spectrum[k]);
+    // Complete the half spectrum where windows read it: bin k above E/2 is
+    // the conjugate of bin E-k.
+    for (const auto& [first, last] : upper_bins_) {
+      for (int k = first; k < last; ++k) spectrum[k] = std::conj(spectrum[E - k]);
+    }
 
     for (std::size_t b = 0; b < bands_.size(); ++b) {
       const Band& band = bands_[b];
@@ -228,7 +264,7 @@ void FirFilterBank::Analyze(const float* bg, const float* ed, std::complex<float
       const int s = band.bin_shift;
       const int a = s & (C - 1);
       MulWrapped(spectrum, s, E, band.analysis_filter.data(), band_spectrum_.data(), a, C, C);
-      dfts_.find(C)->second.Inverse(band_spectrum_.data(), band_buffer_.data());
+      band_dfts_[b]->Inverse(band_spectrum_.data(), band_buffer_.data());
 
       const Complex* piece = band_buffer_.data();
       Complex* overlap = decimated_output_buffers_[b].data() + analysis_position_ / D;
@@ -275,16 +311,19 @@ void FirFilterBank::Synthesize(const std::complex<float>* const* in, int len, fl
       const int count = L / D;
       if (count > 0) ippsCopy_32fc(Ipp(in[b] + done / D), Ipp(band_buffer_.data()), count);
       if (C - count > 0) ippsZero_32fc(Ipp(band_buffer_.data() + count), C - count);
-      dfts_.find(C)->second.Forward(band_buffer_.data(), band_spectrum_.data());
+      band_dfts_[b]->Forward(band_buffer_.data(), band_spectrum_.data());
       AddProductWrapped(band_spectrum_.data(), a, C, band.synthesis_filter.data(), spectrum, s, E, C);
     }
 
-    // Spectrum of the real part: bin k = 0.5 * (S[k] + conj(S[E-k])).
-    for (int k = 1; k < E / 2; ++k) {
-      const Complex lo = spectrum[k];
-      const Complex hi = spectrum[E - k];
-      spectrum[k] = Complex(0.5f * (lo.real() + hi.real()), 0.5f * (lo.imag() - hi.imag()));
+    // Spectrum of the real part: bin k = 0.5 * (S[k] + conj(S[E-k])). The
+    // upper bins are zero outside the windows, so only those are added.
+    for (const auto& [first, last] : upper_bins_) {
+      for (int u = first; u < last; ++u) {
+        Complex& lo = spectrum[E - u];
+        lo = Complex(lo.real() + spectrum[u].real(), lo.imag() - spectrum[u].imag());
+      }
     }
+    if (E / 2 > 1) ippsMulC_32f_I(0.5f, reinterpret_cast<float*>(spectrum + 1), 2 * (E / 2 - 1));
     spectrum[0] = Complex(spectrum[0].real(), 0.0f);
     spectrum[E / 2] = Complex(spectrum[E / 2].real(), 0.0f);
 

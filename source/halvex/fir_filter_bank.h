@@ -8,6 +8,7 @@
 #include <complex>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "halvex/aligned_buffer.h"
@@ -73,6 +74,11 @@ class FirFilterBank {
   int synthesis_position_ = 0;
   std::unique_ptr<RealDft<float>> real_dft_;
   std::unordered_map<int, Dft<float>> dfts_;
+  // Derived at construction, for speed only: each band's DFT in dfts_, and
+  // the bins above E/2 that some band's window reads ([first, last) ranges).
+  std::vector<Dft<float>*> band_dfts_;
+  std::vector<std::pair<int, int>> upper_bins_;
+  void LinkBandDfts();
 };
 
 }  // namespace halvex
