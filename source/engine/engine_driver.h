@@ -1,0 +1,35 @@
+// Drives the mix engine once per host block: runs it, makes the outputs safe
+// and maps the current parameter values into its controls for the next
+// block. Also builds the analysis frame of every engine block.
+#pragma once
+
+#include <cstdint>
+
+namespace orvanto {
+
+class MixEngine;
+class RealtimeProcessor;
+struct FrameContext;
+
+// Values below -limit become -limit, above +limit become +limit, NaN 0.
+void SanitizeBuffer(float limit, float* buffer, std::int32_t length) noexcept;
+
+void RunMixEngine(RealtimeProcessor& processor, const float* const* const* tracks, float* const* outputs,
+                  std::int32_t channels, std::int32_t n);
+
+// Maps the processor's current values into the engine's controls.
+void ApplyControls(RealtimeProcessor& processor, MixEngine& engine);
+
+struct AnalysisFrame;
+
+// Fills a frame from the engine's last envelopes and the given header values
+// (compensation, speed and output mode as normalised parameter values).
+void FillAnalysisFrame(AnalysisFrame& frame, const MixEngine& engine, std::int32_t channels, std::int32_t tracks,
+                       std::int32_t sample_rate, float compensation, float speed, float output_mode) noexcept;
+
+// Builds the frame of the engine block just processed and pushes it into the
+// processor's analysis queue; dropped when the queue is full or the context
+// names no processor.
+void WriteAnalysisFrame(const FrameContext& context, const MixEngine& engine) noexcept;
+
+}  // namespace orvanto

@@ -1,0 +1,329 @@
+#include "engine/mix_engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+#include "halvex/fir_design.h"
+#include "halvex/numeric.h"
+#include "engine/engine_driver.h"
+
+namespace orvanto {
+
+namespace {
+
+// Half a time span in samples, rounded up to a multiple of m.
+std::int32_t SmoothingLength(std::int32_t sample_rate, float time, std::int32_t m) {
+  const auto half = static_cast<std::int64_t>(std::trunc(static_cast<float>(sample_rate) * time * -0.5f));
+  const std::uint32_t num = static_cast<std::uint32_t>(static_cast<std::int64_t>(m) - 1 - half);
+  return m * static_cast<std::int32_t>(num / static_cast<std::uint32_t>(m));
+}
+
+}  // namespace
+
+MixEngineConfig::MixEngineConfig(const RealtimeProcessorConfig& config)
+    : channel_count(config.channels), sample_rate(config.sample_rate) {
+  // Below 800 Hz the coarsest decimation would be 0.
+  if (config.sample_rate < 800) throw std::invalid_argument("sample rate out of range");
+  if (config.channels < 1 || config.channels > 8) throw std::invalid_argument("channel count out of range");
+  fir_length = static_cast<std::int32_t>(
+      1 - 2 * static_cast<std::int64_t>(std::trunc(static_cast<double>(sample_rate) * -0.02 * 0.5)));
+  max_decimation = static_cast<std::int32_t>(halvex::CeilPowerOf2(static_cast<std::uint32_t>(sample_rate / 800)));
+}
+
+std::vector<std::pair<float, float>> CreateErbBands(float scale, std::int32_t sample_rate) {
+  std::vector<std::pair<float, float>> bands;
+  const float nyq = static_cast<float>(sample_rate / 2);
+  float d = 0.0f;
+  for (;;) {
+    const float c = static_cast<float>(static_cast<double>(d) +
+                                       static_cast<double>(scale) * (24.7 + 0.10793902308707765 * d));
+    if (c >= nyq && (nyq - d) / (c - d) < 0.5f) break;
+    bands.emplace_back(d, c);
+    if (c >= nyq) break;
+    d = c;
+  }
+  if (!bands.empty()) bands.back().second = nyq;
+  return bands;
+}
+
+MixEngine::MixEngine(const MixEngineConfig& config) : config_(config) {
+  const std::int32_t tracks = config_.track_count;
+  const std::int32_t channels = config_.channel_count;
+  const std::int32_t fs = config_.sample_rate;
+  const std::int32_t md = config_.max_decimation;
+  const std::int32_t fir = config_.fir_length;
+  if (md < 1 || fir < 1 || tracks < 1 || channels < 1) throw std::invalid_argument("engine configuration out of range");
+
+  track_gains_ = halvex::AlignedBuffer<float>(static_cast<std::uint32_t>(tracks), 1.0f);
+  bands_ = CreateErbBands(1.0f, fs);
+  if (bands_.empty()) throw std::invalid_argument("no bands at this sample rate");
+  const auto band_count = static_cast<std::int32_t>(bands_.size());
+
+  block_len_ = md * static_cast<std::int32_t>((2u * static_cast<std::uint32_t>(fir) - 1u + static_cast<std::uint32_t>(md)) /
+                                              static_cast<std::uint32_t>(md));
+  const auto block = static_cast<std::uint32_t>(block_len_);
+
+  for (std::int32_t i = 0; i < channels * band_count; ++i) {
+    last_out_env_.emplace_back(static_cast<std::uint32_t>(tracks));
+    last_env_.emplace_back(static_cast<std::uint32_t>(tracks));
+  }
+  for (std::int32_t ch = 0; ch < channels; ++ch) last_winner_.emplace_back(static_cast<std::uint32_t>(band_count));
+  for (std::int32_t t = 0; t < tracks; ++t) silent_run_.emplace_back(static_cast<std::uint32_t>(channels));
+  for (std::int32_t i = 0; i < tracks * channels; ++i) input_.emplace_back(block);
+  for (std::int32_t ch = 0; ch < channels; ++ch) output_.emplace_back(block);
+  synth_ = halvex::AlignedBuffer<float>(block);
+  for (std::int32_t i = 0; i < tracks * band_count; ++i) band_signals_.emplace_back(block);
+  analysis_ptrs_.assign(static_cast<std::size_t>(band_count), nullptr);
+  synthesis_ptrs_.assign(static_cast<std::size_t>(band_count), nullptr);
+
+  const double dfs = static_cast<double>(fs);
+  for (const auto& [lo, hi] : bands_) {
+    halvex::FirFilterBank::BandConfig band;
+    const double g = std::trunc(0.5 / (static_cast<double>(hi - lo) / dfs + 2.0 * (4.5 / fir)));
+    std::int32_t d = 1;
+    if (g >= 1.0) {
+      const auto limited = static_cast<std::uint32_t>(std::min(g, static_cast<double>(md)));
+      d = std::max<std::int32_t>(1, static_cast<std::int32_t>(halvex::CeilPowerOf2(limited)));
+    }
+    band.decimation = d;
+    const double c = static_cast<double>(lo + hi) * 0.5 / dfs;
+    band.frequency = static_cast<float>(c - 0.5 / d);
+    const float lo_n = lo / static_cast<float>(fs);
+    const float hi_n = hi / static_cast<float>(fs);
+    const auto analysis = halvex::DesignBandPassFir(fir, lo_n, hi_n, 7.0);
+    const auto synthesis = halvex::DesignBandPassFir(fir, (lo_n + c - 0.5 / d) * 0.5, (hi_n + c + 0.5 / d) * 0.5, 7.0);
+    band.analysis_fir = halvex::AlignedBuffer<Complex>(analysis.begin(), analysis.end());
+    band.synthesis_fir = halvex::AlignedBuffer<Complex>(synthesis.begin(), synthesis.end());
+    band_configs_.push_back(std::move(band));
+  }
+
+  {
+    const halvex::FirFilterBank prototype(band_configs_);
+    filter_banks_.assign(static_cast<std::size_t>(tracks * channels), prototype);
+  }
+
+  env_len_ = SmoothingLength(fs, config_.envelope_time, md);
+  gain_len_ = SmoothingLength(fs, config_.gain_time, md);
+
+  std::vector<halvex::FftFirFilter> env_prototypes;
+  std::vector<halvex::FftFirFilter> gain_prototypes;
+  std::vector<halvex::DelayLine> delay_prototypes;
+  for (const auto& band : band_configs_) {
+    const std::int32_t d = band.decimation;
+    const std::int32_t r = md / d;
+    {
+      const std::int32_t n = 2 * env_len_ / d + 1;
+      std::vector<float> h(static_cast<std::size_t>(n));
+      halvex::HannWindow(n, h.data(), 1.0 / n);
+      halvex::FftFirFilter filter(n);
+      filter.SetFir(h.data(), h.data() + n);
+      env_prototypes.push_back(std::move(filter));
+    }
+    {
+      const std::int32_t n = 2 * gain_len_ / d + 1;
+      std::vector<float> h(static_cast<std::size_t>(n));
+      halvex::HannWindow(n, h.data(), 1.0 / n);
+      std::vector<float> k(static_cast<std::size_t>(n + r - 1), 0.0f);
+      for (std::int32_t i = 0; i < n; ++i) {
+        for (std::int32_t j = 0; j < r; ++j) k[static_cast<std::size_t>(i + j)] += h[static_cast<std::size_t>(i)];
+      }
+      halvex::FftFirFilter filter(n + r - 1);
+      filter.SetFir(k.data(), k.data() + k.size());
+      gain_prototypes.push_back(std::move(filter));
+    }
+    delay_prototypes.emplace_back((env_len_ + gain_len_) / d);
+  }
+  env_filters_.assign(static_cast<std::size_t>(tracks * channels), env_prototypes);
+  gain_filters_.assign(static_cast<std::size_t>(tracks * channels), gain_prototypes);
+  band_delays_.assign(static_cast<std::size_t>(tracks * channels), delay_prototypes);
+
+  for (std::int32_t t = 0; t < tracks; ++t) {
+    env_.emplace_back(block);
+    out_env_.emplace_back(block);
+    gains_.emplace_back(block);
+  }
+  energy_in_ = halvex::AlignedBuffer<float>(block);
+  energy_out_ = halvex::AlignedBuffer<float>(block);
+  peak_ = halvex::AlignedBuffer<float>(block);
+  work_ = halvex::AlignedBuffer<float>(block);
+  winner_ = halvex::AlignedBuffer<std::int32_t>(block);
+  active_.assign(static_cast<std::size_t>(tracks * channels), 0);
+}
+
+MixEngine::~MixEngine() = default;
+
+std::int32_t MixEngine::latency() const noexcept {
+  return 2 * (config_.fir_length / 2) + gain_len_ + env_len_ + block_len_;
+}
+
+std::uint64_t MixEngine::active_limit() const noexcept {
+  return 2 * (static_cast<std::uint64_t>(config_.fir_length) + gain_len_ + block_len_ + env_len_) + 2;
+}
+
+bool MixEngine::IsActive(std::int32_t track, std::int32_t channel) const noexcept {
+  return static_cast<std::uint64_t>(silent_run_[track][channel]) < active_limit();
+}
+
+void MixEngine::Process(const float* const* const* tracks, std::int32_t n, float* const* outputs,
+                        const FrameContext& context) {
+  if (n <= 0) return;
+  const std::int32_t channels = config_.channel_count;
+  const float threshold = silence_threshold_;
+  std::int32_t pos = 0;
+  while (pos < n) {
+    const std::int32_t chunk = std::min(n - pos, block_len_ - fill_);
+    const auto bytes = static_cast<std::size_t>(chunk) * sizeof(float);
+    for (std::int32_t ch = 0; ch < channels; ++ch) {
+      for (std::int32_t t = 0; t < config_.track_count; ++t) {
+        const float* in = tracks[t] != nullptr ? tracks[t][ch] : nullptr;
+        float* dst = input_[TrackChannel(t, ch)].data() + fill_;
+        std::int64_t& run = silent_run_[t][ch];
+        if (in != nullptr) {
+          std::memcpy(dst, in + pos, bytes);
+          bool loud = false;
+          for (std::int32_t i = 0; i < chunk; ++i) loud |= std::fabs(dst[i]) >= threshold;
+          run = loud ? 0 : run + chunk;
+        } else {
+          // Once a whole block has been zeroed the buffer is silent already.
+          if (run < block_len_) std::memset(dst, 0, bytes);
+          run += chunk;
+        }
+      }
+      if (outputs[ch] != nullptr) std::memcpy(outputs[ch] + pos, output_[ch].data() + fill_, bytes);
+    }
+    fill_ += chunk;
+    pos += chunk;
+    if (fill_ == block_len_) {
+      ProcessEngineBlock();
+      WriteAnalysisFrame(context, *this);
+      fill_ = 0;
+    }
+  }
+}
+
+void MixEngine::ProcessEngineBlock() {
+  const std::int32_t channels = config_.channel_count;
+  const std::int32_t tracks = config_.track_count;
+  const auto band_count = static_cast<std::int32_t>(bands_.size());
+  for (std::int32_t ch = 0; ch < channels; ++ch) {
+    for (std::int32_t t = 0; t < tracks; ++t) {
+      const bool active = IsActive(t, ch);
+      active_[TrackChannel(t, ch)] = active ? 1 : 0;
+      if (!active) continue;
+      for (std::int32_t b = 0; b < band_count; ++b) analysis_ptrs_[b] = band_signals_[t * band_count + b].data();
+      const float* in = input_[TrackChannel(t, ch)].data();
+      filter_banks_[TrackChannel(t, ch)].Analyze(in, in + block_len_, analysis_ptrs_.data());
+    }
+    for (std::int32_t b = 0; b < band_count; ++b) ProcessBand(ch, b);
+
+    float* out = output_[ch].data();
+    std::memset(out, 0, static_cast<std::size_t>(block_len_) * sizeof(float));
+    for (std::int32_t t = 0; t < tracks; ++t) {
+      const float gain = track_gains_[t];
+      if (!active_[TrackChannel(t, ch)] || gain == 0.0f) continue;
+      for (std::int32_t b = 0; b < band_count; ++b) synthesis_ptrs_[b] = band_signals_[t * band_count + b].data();
+      filter_banks_[TrackChannel(t, ch)].Synthesize(synthesis_ptrs_.data(), block_len_, synth_.data());
+      const float* s = synth_.data();
+      for (std::int32_t i = 0; i < block_len_; ++i) out[i] += s[i] * gain;
+    }
+  }
+}
+
+void MixEngine::ProcessBand(std::int32_t ch, std::int32_t b) {
+  const std::int32_t tracks = config_.track_count;
+  const auto band_count = static_cast<std::int32_t>(bands_.size());
+  const std::int32_t d = band_configs_[b].decimation;
+  const std::int32_t r = config_.max_decimation / d;
+  const std::int32_t l = block_len_ / d;
+  const std::int32_t m = block_len_ / config_.max_decimation;
+  float* work = work_.data();
+  float* energy_in = energy_in_.data();
+  float* energy_out = energy_out_.data();
+  float* peak = peak_.data();
+  std::int32_t* winner = winner_.data();
+  const std::uint8_t* active = active_.data() + ch;  // stride channels
+  const std::int32_t channels = config_.channel_count;
+
+  // Envelopes at the coarsest rate.
+  for (std::int32_t t = 0; t < tracks; ++t) {
+    if (!active[t * channels]) continue;
+    const Complex* z = band_signals_[t * band_count + b].data();
+    for (std::int32_t i = 0; i < l; ++i) work[i] = z[i].real() * z[i].real() + z[i].imag() * z[i].imag();
+    env_filters_[TrackChannel(t, ch)][b].Process(work, work + l, work);
+    float* env = env_[t].data();
+    for (std::int32_t k = 0; k < m; ++k) env[k] = std::sqrt(std::max(work[k * r], 0.0f));
+  }
+
+  // Total energy and the loudest track; ties go to the lower track.
+  std::fill(energy_in, energy_in + m, 0.0f);
+  std::fill(peak, peak + m, 0.0f);
+  std::fill(winner, winner + m, -1);
+  for (std::int32_t t = 0; t < tracks; ++t) {
+    if (!active[t * channels]) continue;
+    const float* env = env_[t].data();
+    for (std::int32_t k = 0; k < m; ++k) {
+      energy_in[k] += env[k] * env[k];
+      if (env[k] > peak[k]) {
+        peak[k] = env[k];
+        winner[k] = t;
+      }
+    }
+  }
+  for (std::int32_t k = 0; k < m; ++k) peak[k] = 1.0f / (peak[k] + 1e-37f);
+
+  // The band rule, then the renormalisation to the band's energy.
+  std::fill(energy_out, energy_out + m, 0.0f);
+  const float power = exponent_ - 1.0f;
+  for (std::int32_t t = 0; t < tracks; ++t) {
+    if (!active[t * channels]) continue;
+    const float* env = env_[t].data();
+    float* gains = gains_[t].data();
+    float* out_env = out_env_[t].data();
+    for (std::int32_t k = 0; k < m; ++k) {
+      gains[k] = std::pow(env[k] * peak[k], power);
+      out_env[k] = env[k] * gains[k];
+      energy_out[k] += out_env[k] * out_env[k];
+    }
+  }
+  const float wet = wet_gain_;
+  const float dry = dry_gain_;
+  if (wet != 0.0f) {
+    for (std::int32_t k = 0; k < m; ++k) energy_in[k] = 4.0f * wet * std::sqrt(energy_in[k] / (energy_out[k] + 1e-37f));
+  }
+  if (winner_gain_ != 1.0f) {
+    for (std::int32_t k = 0; k < m; ++k) {
+      if (winner[k] >= 0) gains_[winner[k]][k] *= winner_gain_;
+    }
+  }
+
+  // Smoothed, interpolated gains on the delayed band signals.
+  for (std::int32_t t = 0; t < tracks; ++t) {
+    if (!active[t * channels]) continue;
+    float* gains = gains_[t].data();
+    std::fill(work, work + l, 0.0f);
+    for (std::int32_t k = 0; k < m; ++k) {
+      float g = wet != 0.0f ? gains[k] * energy_in[k] : 0.0f;
+      if (dry != 0.0f) g += 4.0f * dry;
+      work[k * r] = g;
+    }
+    gain_filters_[TrackChannel(t, ch)][b].Process(work, work + l, gains);
+    Complex* z = band_signals_[t * band_count + b].data();
+    band_delays_[TrackChannel(t, ch)][b].Process(z, z + l, z);
+    for (std::int32_t i = 0; i < l; ++i) z[i] *= gains[i];
+  }
+
+  // For the analysis frame. A track inactive on this channel keeps its last
+  // values here: its envelope rows hold another band's or channel's values.
+  last_winner_[ch][b] = winner[m - 1];
+  float* last_env = last_env_[ch * band_count + b].data();
+  float* last_out_env = last_out_env_[ch * band_count + b].data();
+  for (std::int32_t t = 0; t < tracks; ++t) {
+    if (!active[t * channels]) continue;
+    last_env[t] = env_[t][m - 1];
+    last_out_env[t] = out_env_[t][m - 1];
+  }
+}
+
+}  // namespace orvanto

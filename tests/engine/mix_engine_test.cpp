@@ -1,0 +1,168 @@
+#include "engine/mix_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <stdexcept>
+
+#include "engine/analysis_frame.h"
+#include "engine/engine_driver.h"
+
+namespace orvanto {
+namespace {
+
+RealtimeProcessorConfig Config(int sample_rate, int channels = 1) {
+  RealtimeProcessorConfig config;
+  config.sample_rate = sample_rate;
+  config.channels = channels;
+  config.max_block_size = 512;
+  return config;
+}
+
+// A one-track engine: the numbers do not depend on the track count.
+MixEngineConfig SmallConfig(int sample_rate) {
+  MixEngineConfig config(Config(sample_rate));
+  config.track_count = 1;
+  return config;
+}
+
+struct Numbers {
+  int sample_rate;
+  int fir_length;
+  int max_decimation;
+  int bands;
+  std::map<int, int> decimations;  // decimation -> band count
+  int block_len;
+  int smoothing_len;
+  int points;
+  int latency;
+};
+
+TEST(MixEngineTest, NumbersAtCommonRates) {
+  const Numbers table[] = {
+      {44100, 883, 64, 45, {{8, 1}, {16, 9}, {32, 13}, {64, 22}}, 1792, 448, 28, 3570},
+      {48000, 961, 64, 45, {{8, 1}, {16, 8}, {32, 12}, {64, 24}}, 1984, 512, 31, 3968},
+      {96000, 1921, 128, 52, {{8, 1}, {16, 6}, {32, 8}, {64, 13}, {128, 24}}, 3968, 1024, 31, 7936},
+  };
+  for (const Numbers& row : table) {
+    SCOPED_TRACE(row.sample_rate);
+    const MixEngine engine(SmallConfig(row.sample_rate));
+    EXPECT_EQ(engine.fir_length(), row.fir_length);
+    EXPECT_EQ(engine.config().max_decimation, row.max_decimation);
+    EXPECT_EQ(engine.band_count(), row.bands);
+    std::map<int, int> decimations;
+    for (const auto& band : engine.band_configs()) ++decimations[band.decimation];
+    EXPECT_EQ(decimations, row.decimations);
+    EXPECT_EQ(engine.block_len(), row.block_len);
+    EXPECT_EQ(engine.env_len(), row.smoothing_len);
+    EXPECT_EQ(engine.gain_len(), row.smoothing_len);
+    EXPECT_EQ(engine.block_len() / engine.config().max_decimation, row.points);
+    EXPECT_EQ(engine.latency(), row.latency);
+  }
+}
+
+TEST(MixEngineTest, KernelAndDelayLengthsPerDecimationAt44k) {
+  const MixEngine engine(SmallConfig(44100));
+  struct Row {
+    int env_taps, gain_taps, delay;
+  };
+  const std::map<int, Row> expected = {{8, {113, 120, 112}}, {16, {57, 60, 56}}, {32, {29, 30, 28}}, {64, {15, 15, 14}}};
+  for (int b = 0; b < engine.band_count(); ++b) {
+    const int d = engine.band_configs()[b].decimation;
+    SCOPED_TRACE(b);
+    EXPECT_EQ(engine.env_taps(b), expected.at(d).env_taps);
+    EXPECT_EQ(engine.gain_taps(b), expected.at(d).gain_taps);
+    EXPECT_EQ(engine.band_delay(b), expected.at(d).delay);
+  }
+  EXPECT_EQ(engine.active_limit(), 7144u);
+  EXPECT_EQ(engine.silence_threshold(), 0.0f);
+  EXPECT_EQ(engine.wet_gain(), 1.0f);
+  EXPECT_EQ(engine.dry_gain(), 0.0f);
+  EXPECT_EQ(engine.exponent(), 1.0f);
+  EXPECT_EQ(engine.winner_gain(), 1.0f);
+}
+
+TEST(MixEngineTest, ErbBandsAt44k) {
+  const auto bands = CreateErbBands(1.0f, 44100);
+  ASSERT_EQ(bands.size(), 45u);
+  EXPECT_FLOAT_EQ(bands[0].first, 0.0f);
+  EXPECT_FLOAT_EQ(bands[0].second, 24.7f);
+  EXPECT_NEAR(bands[1].second, 52.066f, 1e-3);
+  EXPECT_NEAR(bands[2].second, 82.386f, 1e-3);
+  EXPECT_NEAR(bands[43].first, 18551.37f, 0.01);
+  EXPECT_NEAR(bands[44].first, 20578.49f, 0.01);
+  EXPECT_EQ(bands[44].second, 22050.0f);
+  for (std::size_t i = 1; i < bands.size(); ++i) EXPECT_EQ(bands[i].first, bands[i - 1].second);
+}
+
+TEST(MixEngineTest, ShortLastPieceJoinsThePreviousBand) {
+  auto erb_edge = [](float lo) { return static_cast<float>(lo + (24.7 + 0.10793902308707765 * lo)); };
+  int merged = 0;
+  for (int fs = 8000; fs < 12000; fs += 10) {
+    const auto bands = CreateErbBands(1.0f, fs);
+    const float nyq = static_cast<float>(fs / 2);
+    ASSERT_EQ(bands.back().second, nyq);
+    const float lo = bands.back().first;
+    const float natural = erb_edge(lo);
+    if (natural >= nyq) {
+      // The last band was cut at fs/2: the piece was at least half a band.
+      EXPECT_GE((nyq - lo) / (natural - lo), 0.5f) << fs;
+    } else {
+      // The band was widened to fs/2: the piece beyond it was under half a band.
+      EXPECT_LT((nyq - natural) / (erb_edge(natural) - natural), 0.5f) << fs;
+      ++merged;
+    }
+  }
+  EXPECT_GT(merged, 0);
+}
+
+TEST(MixEngineTest, RatesBelow800HzAreRefused) {
+  EXPECT_THROW(MixEngineConfig(Config(799)), std::invalid_argument);
+  EXPECT_THROW(MixEngineConfig(Config(0)), std::invalid_argument);
+  EXPECT_THROW(MixEngineConfig(Config(-44100)), std::invalid_argument);
+  EXPECT_THROW(MixEngineConfig(Config(44100, 0)), std::invalid_argument);
+  EXPECT_THROW(MixEngineConfig(Config(44100, 9)), std::invalid_argument);
+  const MixEngineConfig low(Config(800));
+  EXPECT_EQ(low.max_decimation, 1);
+  const MixEngine engine(SmallConfig(800));
+  EXPECT_GE(engine.band_count(), 1);
+}
+
+TEST(MixEngineTest, DecimationIsNeverZero) {
+  for (int fs : {800, 1000, 8000, 44100, 192000}) {
+    const MixEngine engine(SmallConfig(fs));
+    for (const auto& band : engine.band_configs()) {
+      EXPECT_GE(band.decimation, 1) << fs;
+      EXPECT_LE(band.decimation, engine.config().max_decimation) << fs;
+    }
+  }
+}
+
+TEST(AnalysisFrameTest, EdgesAt44k) {
+  const MixEngine engine(SmallConfig(44100));
+  AnalysisFrame frame;
+  FillAnalysisFrame(frame, engine, 1, 32, 44100, 1.0f / 3, DefaultOfSpeed(), 1.0f / 3);
+  EXPECT_EQ(frame.band_count, 45);
+  EXPECT_EQ(frame.band_edges[0], 0.0f);
+  EXPECT_FLOAT_EQ(frame.band_edges[1], 24.7f);
+  EXPECT_NEAR(frame.band_edges[44], 20578.49f, 0.01);
+  EXPECT_EQ(frame.band_edges[45], 22050.0f);
+  for (int i = 46; i <= 64; ++i) EXPECT_EQ(frame.band_edges[i], 0.0f) << i;
+}
+
+TEST(AnalysisFrameTest, MoreThan64BandsStayInsideTheEdgeTable) {
+  MixEngineConfig config(Config(352800));
+  config.track_count = 1;
+  const MixEngine engine(config);
+  ASSERT_EQ(engine.band_count(), 65);
+  AnalysisFrame frame;
+  std::memset(&frame, 0x7F, sizeof(frame));
+  FillAnalysisFrame(frame, engine, 1, 32, 352800, 0, 0, 0);
+  EXPECT_EQ(frame.band_count, 64);
+  EXPECT_EQ(frame.band_edges[63], engine.bands()[63].first);
+  EXPECT_EQ(frame.band_edges[64], engine.bands()[63].second);
+  EXPECT_EQ(frame.input_energy[0][0], 0.0f);  // not overwritten by an edge
+}
+
+}  // namespace
+}  // namespace orvanto

@@ -1,0 +1,24 @@
+// Counts every heap allocation of the process (malloc, calloc, realloc,
+// aligned_alloc, posix_memalign, memalign and every form of operator new), so
+// tests can assert that a code path allocates nothing. Link
+// halvex_test_support; the counter is live from the start of the process.
+#pragma once
+
+#include <cstdint>
+
+namespace halvex::test {
+
+// Allocations made so far, on any thread.
+std::uint64_t AllocationCount() noexcept;
+
+// Allocations made since the scope began.
+class AllocationScope {
+ public:
+  AllocationScope() noexcept : start_(AllocationCount()) {}
+  std::uint64_t count() const noexcept { return AllocationCount() - start_; }
+
+ private:
+  std::uint64_t start_;
+};
+
+}  // namespace halvex::test
