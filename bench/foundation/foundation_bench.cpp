@@ -102,10 +102,10 @@ struct TransformList {
 
 int LengthOf(Kind kind, const void* plan) {
   for (int n = 1; n <= 1 << 16; n *= 2) {
-    const halvex::DftSpec* spec = (kind == Kind::kRealForward || kind == Kind::kRealInverse)
+    const halvex::DftSpec* cached = (kind == Kind::kRealForward || kind == Kind::kRealInverse)
                                       ? halvex::GetRealFloatDftSpec(n)
                                       : halvex::GetComplexFloatDftSpec(n);
-    if (spec->spec_memory.data() == plan) return n;
+    if (cached->spec_memory.data() == plan) return n;
   }
   return -1;
 }
