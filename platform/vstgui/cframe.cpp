@@ -154,6 +154,13 @@ void CFrame::drawRect(CDrawContext* context, const CRect& update_rect) {
   setDirty(false);
 }
 
+namespace {
+
+// GDI+'s PNG encoder.
+const CLSID kPngEncoder = {0x557CF406, 0x1A04, 0x11D3, {0x9A, 0x73, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
+
+}  // namespace
+
 Gdiplus::Bitmap* CFrame::render() {
   Gdiplus::Bitmap* bitmap = platform_frame_->getOffscreenBitmap();
   if (bitmap == nullptr) return nullptr;
@@ -161,6 +168,19 @@ Gdiplus::Bitmap* CFrame::render() {
   GdiplusDrawContext context(&graphics);
   drawRect(&context, getViewSize());
   return bitmap;
+}
+
+}  // namespace VSTGUI
+
+namespace VSTGUI {
+
+bool CFrame::saveAsPng(const std::string& path) {
+  Gdiplus::Bitmap* bitmap = render();
+  if (bitmap == nullptr || path.empty()) return false;
+  // Paths from tests and tools are ASCII; GDI+ takes them wide.
+  std::wstring wide_path;
+  for (unsigned char c : path) wide_path.push_back(static_cast<wchar_t>(c));
+  return bitmap->Save(wide_path.c_str(), &kPngEncoder, nullptr) == Gdiplus::Ok;
 }
 
 }  // namespace VSTGUI

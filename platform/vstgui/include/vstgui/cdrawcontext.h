@@ -31,7 +31,7 @@ class GdiplusDrawContext : public CDrawContext {
 class CBitmap : public CBaseObject {
  public:
   virtual void draw(CDrawContext* /*context*/, const CRect& /*rect*/, const CPoint& /*offset*/,
-                   , float /*alpha*/) {}
+                    float /*alpha*/) {}
 };
 
 }  // namespace VSTGUI
