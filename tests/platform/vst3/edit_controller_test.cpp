@@ -74,6 +74,64 @@ TEST(EditControllerInterfaces, AnswersItsInterfacesWithOneCountedReference) {
   EXPECT_EQ(controller->release(), 0u);
 }
 
+// Calls through the interface tables the way a C host does: slot n of the
+// sub-object's table, with the sub-object as the first argument.
+template <class Fn>
+Fn Slot(void* interface_pointer, int slot) {
+  void** table = *static_cast<void***>(interface_pointer);
+  return reinterpret_cast<Fn>(table[slot]);
+}
+
+TEST(EditControllerInterfaces, SlotOrderSeenFromACHost) {
+  struct Controller : EditController {
+    Controller() { parameters.addParameter(u"Gain", u"dB", 0, 0.5, 1, 3); }
+  };
+  auto* controller = new Controller;
+  void* ec = static_cast<IEditController*>(controller);
+  using Count = int32(PLUGIN_API*)(void*);
+  using Info = tresult(PLUGIN_API*)(void*, int32, ParameterInfo*);
+  using ToString = tresult(PLUGIN_API*)(void*, ParamID, ParamValue, TChar*);
+  using Convert = ParamValue(PLUGIN_API*)(void*, ParamID, ParamValue);
+  using Get = ParamValue(PLUGIN_API*)(void*, ParamID);
+  using Set = tresult(PLUGIN_API*)(void*, ParamID, ParamValue);
+  using Handler = tresult(PLUGIN_API*)(void*, IComponentHandler*);
+  using View = void*(PLUGIN_API*)(void*, FIDString);
+  using Stream = tresult(PLUGIN_API*)(void*, IBStream*);
+  EXPECT_EQ(Slot<Stream>(ec, 7)(ec, nullptr), kNotImplemented);  // getState of the bare base
+  EXPECT_EQ(Slot<Count>(ec, 8)(ec), 1);
+  ParameterInfo info{};
+  EXPECT_EQ(Slot<Info>(ec, 9)(ec, 0, &info), kResultOk);
+  EXPECT_EQ(info.id, 3u);
+  String128 text;
+  EXPECT_EQ(Slot<ToString>(ec, 10)(ec, 4, 0.5, text), kResultFalse);
+  EXPECT_EQ(Slot<Convert>(ec, 12)(ec, 3, 0.25), 0.25);
+  EXPECT_EQ(Slot<Convert>(ec, 13)(ec, 3, 0.75), 0.75);
+  EXPECT_EQ(Slot<Set>(ec, 15)(ec, 3, 2.0), kResultOk);
+  EXPECT_EQ(Slot<Get>(ec, 14)(ec, 3), 1.0);
+  auto* handler = new RecordingHandler;
+  EXPECT_EQ(Slot<Handler>(ec, 16)(ec, handler), kResultOk);
+  EXPECT_EQ(controller->getComponentHandler(), handler);
+  EXPECT_EQ(Slot<View>(ec, 17)(ec, "editor"), nullptr);
+
+  void* ec2 = static_cast<IEditController2*>(controller);
+  using Mode = tresult(PLUGIN_API*)(void*, int32);
+  EXPECT_EQ(Slot<Mode>(ec2, 3)(ec2, kLinearMode), kResultOk);
+  EXPECT_EQ(controller->getKnobMode(), kLinearMode);
+
+  // The host's handler, called through its table by the controller's gestures.
+  void* h = static_cast<IComponentHandler*>(handler);
+  using Edit = tresult(PLUGIN_API*)(void*, ParamID);
+  using Restart = tresult(PLUGIN_API*)(void*, int32);
+  Slot<Edit>(h, 3)(h, 9);
+  Slot<Restart>(h, 6)(h, kLatencyChanged);
+  ASSERT_EQ(handler->calls.size(), 2u);
+  EXPECT_EQ(handler->calls[0], (HandlerCall{HandlerCall::kBegin, 9, 0.0, 0}));
+  EXPECT_EQ(handler->calls[1], (HandlerCall{HandlerCall::kRestart, 0, 0.0, kLatencyChanged}));
+  controller->terminate();
+  controller->release();
+  handler->release();
+}
+
 class EditControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
