@@ -68,6 +68,7 @@ void Sha256::Compress(const std::uint8_t block[64]) noexcept {
 }
 
 void Sha256::add(const void* bytes, std::size_t length) noexcept {
+  if (length == 0) return;
   const auto* in = static_cast<const std::uint8_t*>(bytes);
   byte_count_ += length;
   if (buffered_ > 0) {

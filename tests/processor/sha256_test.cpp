@@ -45,7 +45,7 @@ TEST(Sha256, PiecesGiveTheSameDigest) {
       orvanto::Sha256 sha;
       const std::size_t a = std::min(first, v.input.size());
       sha.add(v.input.data(), a);
-      sha.add(v.input.data() + a, 0);
+      sha.add(nullptr, 0);
       sha.add(v.input.data() + a, v.input.size() - a);
       EXPECT_EQ(Hex(sha.getHash()), v.digest) << v.input.size() << " " << first;
     }
