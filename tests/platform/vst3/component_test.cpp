@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "vst3/hosting/hosting.h"
+#include "vst3/ivstattributes.h"
+#include "vst3/ivsthostapplication.h"
+#include "vst3/ivstmessage.h"
 #include "vst3/ivstcomponent.h"
 #include "vst3/ustring.h"
 #include "vst3/vstaudioeffect.h"
@@ -323,6 +326,38 @@ TEST(Vst3Component, SlotOrderSeenFromACHost) {
   void* requirements = static_cast<IProcessContextRequirements*>(effect);
   EXPECT_EQ(Slot<Samples>(requirements, 3)(requirements), 0u);
   effect->release();
+}
+
+// The identifiers hosts look these interfaces up by, as four words.
+TEST(Vst3Component, InterfaceIdentifiers) {
+  struct Case {
+    const char* name;
+    FUID iid;
+    const char* words;
+  };
+  const Case cases[] = {
+      {"FUnknown", FUnknown::iid, "0000000000000000C000000000000046"},
+      {"IPluginBase", IPluginBase::iid, "22888DDB156E45AE8358B34808190625"},
+      {"IBStream", IBStream::iid, "C3BF6EA2309947529B6BF9901EE33E9B"},
+      {"ISizeableStream", ISizeableStream::iid, "04F9549EE02F4E6E87E86A8747F4E17F"},
+      {"IComponent", IComponent::iid, "E831FF31F2D54301928EBBEE25697802"},
+      {"IAudioProcessor", IAudioProcessor::iid, "42043F99B7DA453CA569E79D9AAEC33D"},
+      {"IProcessContextRequirements", IProcessContextRequirements::iid, "2A654303EF764E3D95B5FE83730EF6D0"},
+      {"IConnectionPoint", IConnectionPoint::iid, "70A4156F6E6E4026989148BFAA60D8D1"},
+      {"IMessage", IMessage::iid, "936F033BC6C047DBBB0882F813C1E613"},
+      {"IAttributeList", IAttributeList::iid, "1E5F0AEBCC7F4533A254401138AD5EE4"},
+      {"IStreamAttributes", IStreamAttributes::iid, "D6CE2FFCEFAF4B8C9E74F1BB12DA44B4"},
+      {"IHostApplication", IHostApplication::iid, "58E595CCDB2D49698B6AAF8C36A664E5"},
+      {"IPlugInterfaceSupport", IPlugInterfaceSupport::iid, "4FB58B9E9EAA4E0FAB361C1CCCB56FEA"},
+      {"IVst3ToVst2Wrapper", IVst3ToVst2Wrapper::iid, "29633AEC1D1C47E2BB85B97BD36EAC61"},
+  };
+  for (const Case& c : cases) {
+    FUID::String text;
+    c.iid.toString(text);
+    EXPECT_STREQ(text, c.words) << c.name;
+  }
+  // FUnknown's words put C0000000 in the third place.
+  EXPECT_EQ(FUnknown::iid.getLong3(), 0xC0000000u);
 }
 
 }  // namespace
