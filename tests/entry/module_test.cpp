@@ -69,7 +69,9 @@ class Vst2Test : public ModuleTest {
     ASSERT_NE(effect_, nullptr);
   }
   void TearDown() override {
-    if (effect_) EXPECT_EQ(dispatch(vst2::effClose), 1);
+    if (effect_) {
+      EXPECT_EQ(dispatch(vst2::effClose), 1);
+    }
   }
   VstIntPtr dispatch(int32 opcode, int32 index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0) {
     return effect_->dispatcher(effect_, opcode, index, value, ptr, opt);
