@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 #include <utility>
+#include <vector>
 
 #include "halvex/aligned_buffer.h"
 #include "halvex/assert.h"
@@ -88,38 +89,106 @@ void BoxBlurLine(const float* src, float* dst, std::int32_t n, std::int32_t stri
     const float* p = src + j * step;
     for (int c = 0; c < FloatRgbaImage::kChannels; ++c) sum[c] += static_cast<double>(p[c]);
   }
-  for (std::int64_t k = 0; k < count; ++k) {
+  // Three stretches: while pixels still enter on the right, while pixels
+  // also leave on the left, and the rest; each step adds, writes, subtracts.
+  auto steps = [&](std::int64_t from, std::int64_t to, bool add, bool sub) {
+    for (std::int64_t k = from; k < to; ++k) {
+      float* d = dst + k * step;
+      if (add) {
+        const float* in = src + (k + radius) * step;
+        for (int c = 0; c < FloatRgbaImage::kChannels; ++c) sum[c] += static_cast<double>(in[c]);
+      }
+      for (int c = 0; c < FloatRgbaImage::kChannels; ++c) d[c] = static_cast<float>(sum[c] * f);
+      if (sub) {
+        const float* out = src + (k - radius) * step;
+        for (int c = 0; c < FloatRgbaImage::kChannels; ++c) sum[c] -= static_cast<double>(out[c]);
+      }
+    }
+  };
+  const std::int64_t adding_until = std::max<std::int64_t>(count - radius, 0);  // k + r < n
+  const std::int64_t first_leave = std::min(radius, count);                      // k - r >= 0
+  const std::int64_t a = std::min(adding_until, first_leave);
+  const std::int64_t b = std::max(adding_until, first_leave);
+  steps(0, a, true, false);
+  if (adding_until < first_leave) {
+    steps(a, b, false, false);
+  } else {
+    steps(a, b, true, true);
+  }
+  steps(b, count, false, true);
+}
+
+namespace {
+
+// BoxBlurLine down every column at once, sweeping row by row so that memory
+// is read in order. Each column's sum sees the same additions and
+// subtractions in the same order as BoxBlurLine would give it, so the
+// result is identical.
+void BoxBlurColumns(const FloatRgbaImage& src, FloatRgbaImage& dst, std::int32_t r) {
+  const std::int64_t radius = std::max<std::int32_t>(r, 0);
+  const double f = 1.0 / static_cast<double>(2 * radius + 1);
+  const std::int64_t h = src.height();
+  const std::size_t row = static_cast<std::size_t>(src.width()) * FloatRgbaImage::kChannels;
+  std::vector<double> sums(row, 0.0);
+  const std::int64_t lead = std::min(radius, h);
+  for (std::int64_t j = 0; j < lead; ++j) {
+    const float* p = src.pixel(0, static_cast<std::int32_t>(j));
+    for (std::size_t i = 0; i < row; ++i) sums[i] += static_cast<double>(p[i]);
+  }
+  for (std::int64_t k = 0; k < h; ++k) {
     const std::int64_t in = k + radius;
     const std::int64_t out = k - radius;
-    const float* add = in < count ? src + in * step : nullptr;
-    const float* sub = out >= 0 ? src + out * step : nullptr;
-    float* d = dst + k * step;
-    for (int c = 0; c < FloatRgbaImage::kChannels; ++c) {
-      if (add != nullptr) sum[c] += static_cast<double>(add[c]);
-      d[c] = static_cast<float>(sum[c] * f);
-      if (sub != nullptr) sum[c] -= static_cast<double>(sub[c]);
+    float* d = dst.pixel(0, static_cast<std::int32_t>(k));
+    if (in < h) {
+      const float* add = src.pixel(0, static_cast<std::int32_t>(in));
+      for (std::size_t i = 0; i < row; ++i) sums[i] += static_cast<double>(add[i]);
+    }
+    for (std::size_t i = 0; i < row; ++i) d[i] = static_cast<float>(sums[i] * f);
+    if (out >= 0) {
+      const float* sub = src.pixel(0, static_cast<std::int32_t>(out));
+      for (std::size_t i = 0; i < row; ++i) sums[i] -= static_cast<double>(sub[i]);
     }
   }
 }
 
+}  // namespace
+
+namespace {
+
+// BoxBlur into an image of the same size (not the source).
+void BoxBlurInto(const FloatRgbaImage& image, FloatRgbaImage& result, std::vector<float>& line, std::int32_t r) {
+  // Columns first, then rows. The row pass reads each row from a copy, so
+  // the column result needs no image of its own (a large new block costs
+  // more in page faults than the blur itself).
+  BoxBlurColumns(image, result, r);
+  line.resize(static_cast<std::size_t>(image.width()) * FloatRgbaImage::kChannels);
+  for (std::int32_t y = 0; y < image.height(); ++y) {
+    float* row = result.pixel(0, y);
+    std::copy(row, row + line.size(), line.begin());
+    BoxBlurLine(line.data(), row, image.width(), 1, r);
+  }
+}
+
+}  // namespace
+
 FloatRgbaImage BoxBlur(const FloatRgbaImage& image, std::int32_t r) {
-  const std::int32_t w = image.width();
-  const std::int32_t h = image.height();
-  if (image.empty()) return FloatRgbaImage(w, h);
-  FloatRgbaImage columns(w, h);
-  for (std::int32_t x = 0; x < w; ++x) {
-    BoxBlurLine(image.pixel(x, 0), columns.pixel(x, 0), h, w, r);
-  }
-  FloatRgbaImage result(w, h);
-  for (std::int32_t y = 0; y < h; ++y) {
-    BoxBlurLine(columns.pixel(0, y), result.pixel(0, y), w, 1, r);
-  }
+  FloatRgbaImage result(image.width(), image.height());
+  if (image.empty()) return result;
+  std::vector<float> line;
+  BoxBlurInto(image, result, line, r);
   return result;
 }
 
 FloatRgbaImage BoxBlurRepeated(const FloatRgbaImage& image, std::int32_t r, std::int32_t iterations) {
   FloatRgbaImage result(image);
-  for (std::int32_t i = 0; i < iterations; ++i) result = BoxBlur(result, r);
+  if (iterations <= 0 || result.empty()) return result;
+  // Two images in turn, so repeating allocates nothing more.
+  FloatRgbaImage other(image.width(), image.height());
+  std::vector<float> line;
+  for (std::int32_t i = 0; i < iterations; ++i) {
+    BoxBlurInto(result, other, line, r);
+    std::swap(result, other);
+  }
   return result;
 }
 

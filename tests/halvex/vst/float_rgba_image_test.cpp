@@ -138,6 +138,20 @@ TEST(BoxBlur, MatchesDirectComputation) {
   }
 }
 
+TEST(BoxBlur, IsBoxBlurLineDownEachColumnThenAlongEachRow) {
+  for (int r : {0, 1, 4, 30}) {
+    const FloatRgbaImage image = RandomImage(13, 11, 7);
+    FloatRgbaImage columns(13, 11);
+    for (int x = 0; x < 13; ++x) BoxBlurLine(image.pixel(x, 0), columns.pixel(x, 0), 11, 13, r);
+    FloatRgbaImage expected(13, 11);
+    for (int y = 0; y < 11; ++y) BoxBlurLine(columns.pixel(0, y), expected.pixel(0, y), 13, 1, r);
+    const FloatRgbaImage blurred = BoxBlur(image, r);
+    for (std::size_t i = 0; i < image.pixelCount() * 4; ++i) {
+      ASSERT_EQ(blurred.data()[i], expected.data()[i]) << "r " << r << " at " << i;
+    }
+  }
+}
+
 TEST(BoxBlur, NonSquareImageExactValues) {
   // 9 at (2, 0): the column pass gives 3 in both rows of column 2, the row
   // pass then 1 at columns 1 to 3 of both rows.
