@@ -1,5 +1,6 @@
 #include "halvex/dft.h"
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -80,14 +81,28 @@ struct PlanCache {
   PlanCache() { specs.max_load_factor(1.0f); }
 };
 
+// Plans live for the rest of the process, past the caches' own destruction
+// at exit: each is also linked into this trivially destructible list, so that
+// it stays reachable (and leak checkers see a kept object, not a lost one).
+struct RetainedSpec {
+  DftSpec spec;
+  RetainedSpec* next = nullptr;
+};
+std::atomic<RetainedSpec*> retained_specs{nullptr};
+
 template <DftSpec (*Build)(std::int32_t)>
 const DftSpec* Lookup(PlanCache& cache, std::int32_t length) {
   std::lock_guard<std::mutex> lock(cache.mutex);
   auto found = cache.specs.find(length);
   if (found != cache.specs.end()) return found->second;
-  auto spec = std::make_unique<DftSpec>(Build(length));
-  cache.specs.emplace(length, spec.get());
-  return spec.release();  // plans live for the rest of the process
+  auto built = std::make_unique<RetainedSpec>(RetainedSpec{Build(length)});
+  cache.specs.emplace(length, &built->spec);
+  RetainedSpec* node = built.release();
+  node->next = retained_specs.load(std::memory_order_relaxed);
+  while (!retained_specs.compare_exchange_weak(node->next, node, std::memory_order_release,
+                                               std::memory_order_relaxed)) {
+  }
+  return &node->spec;
 }
 
 }  // namespace

@@ -26,9 +26,13 @@ TEST(AlignedCalloc, AlignedZeroedWithSlackAndOffsetByte) {
 
 TEST(AlignedCalloc, HugeCountThrowsInsteadOfWrapping) {
   EXPECT_THROW(halvex::AlignedCalloc(SIZE_MAX - 10), std::bad_alloc);
-  AlignedBuffer<std::complex<double>> b;
-  // 2^32 - 1 elements of 16 bytes: the byte count needs more than 32 bits.
-  EXPECT_THROW(b.resize(UINT32_MAX), std::bad_alloc);
+  // A byte count beyond the address space (as 16-byte elements give on a
+  // 32-bit build) throws before anything is allocated.
+  struct Huge {
+    unsigned char bytes[std::size_t{1} << (sizeof(std::size_t) * 8 - 8)];
+  };
+  AlignedBuffer<Huge> b;
+  EXPECT_THROW(b.resize(1024), std::bad_alloc);
   EXPECT_EQ(b.capacity(), 0u);
   EXPECT_EQ(b.data(), nullptr);
 }

@@ -229,6 +229,18 @@ TEST(FirFilterBank, SmallBankIdentityTimingAndShapes) {
   };
   std::vector<FirFilterBank::BandConfig> configs = {band(1, 0.0f, 0.0, 0.5), band(4, -0.004f, 0.0, 0.2),
                                                     band(4, 0.25f, 0.26, 0.49)};
+  {
+    // One full-rate band: a sine inside it returns at half amplitude, M - 1 late.
+    FirFilterBank one({band(1, 0.0f, 0.05, 0.45)});
+    const int n = 1024;
+    std::vector<float> x(n);
+    for (int i = 0; i < n; ++i) x[i] = static_cast<float>(std::sin(2 * M_PI * 0.35 * i + 0.3));
+    const auto bands = AnalyzeInCalls(one, x, {64});
+    const auto y = SynthesizeInCalls(one, bands, n, {64});
+    double err = 0;
+    for (int i = 200; i < n; ++i) err = std::max(err, std::abs(y[i] - 0.5 * x[i - (M - 1)]));
+    EXPECT_LT(err, 1e-4);
+  }
   FirFilterBank bank(configs);
   EXPECT_EQ(bank.extended_size(), 128);
   EXPECT_EQ(bank.dfts().size(), 2u);

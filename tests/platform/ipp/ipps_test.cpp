@@ -6,6 +6,10 @@
 
 #include "ipps.h"
 
+// External linkage, so that the store that keeps the block is not dropped.
+extern Ipp8u* kept_plan_block;
+Ipp8u* kept_plan_block = nullptr;
+
 namespace {
 
 TEST(IppsMalloc, SixtyFourByteAlignedAndNullForNothing) {
@@ -59,7 +63,8 @@ TEST(IppsDft, TransformsOnAnUninitialisedSpecTouchNothing) {
   EXPECT_EQ(ippsDFTFwd_RToCCS_32f(src.data(), dst.data(), s, work), 0);
   EXPECT_EQ(dst[0], 32.0f);
   ippsFree(work);
-  ippsFree(plan);
+  // Plans are never destroyed: the block that holds them stays.
+  kept_plan_block = plan;
 }
 
 TEST(IppsVector, ComplexArithmetic) {

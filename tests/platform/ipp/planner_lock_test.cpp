@@ -86,7 +86,9 @@ TEST(PlannerLock, TheWrappersSeeAnUnlockedCall) {
   std::vector<fftwf_complex> out(5);
   {
     std::lock_guard<std::mutex> lock(hx_ipp::PlannerMutex());
-    fftwf_plan_dft_r2c_1d(8, in.data(), out.data(), FFTW_ESTIMATE);
+    static fftwf_plan kept = nullptr;  // plans are never destroyed
+    kept = fftwf_plan_dft_r2c_1d(8, in.data(), out.data(), FFTW_ESTIMATE);
+    EXPECT_NE(kept, nullptr);
   }
   EXPECT_EQ(unlocked.load(), before + 1);
 }

@@ -1,0 +1,13 @@
+# The editor frame, its style sheet and context menu, and the widgets. They
+# draw and dispatch through our VSTGUI layer, which needs the GDI+ layer.
+if(TARGET hx_gdiplus AND TARGET orvanto_resources)
+  halvex_add_test(toolkit_editor_test LABEL toolkit
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/editor_frame_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/context_menu_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/style_sheet_test.cpp
+    LIBS halvex_vst)
+  halvex_add_test(toolkit_widgets_test LABEL toolkit
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/widgets_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/editor_preview_test.cpp
+    LIBS halvex_vst ZLIB::ZLIB)
+endif()

@@ -1,0 +1,322 @@
+// The editor frame: size rules, opening and closing, parameter pushes,
+// gestures, the parameter finder, the timer's framework work, the style-file
+// watch and the context-menu commands.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+
+#include "editor_test_support.h"
+#include "vstgui/cknob.h"
+#include "vstgui/gdiplusglobals.h"
+
+using namespace editor_test;
+
+namespace {
+
+class GdiplusEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override { VSTGUI::GDIPlusGlobals::enter(); }
+  void TearDown() override { VSTGUI::GDIPlusGlobals::exit(); }
+};
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new GdiplusEnvironment);
+
+std::int64_t g_now = 1'000'000'000;
+std::int64_t TestClock() { return g_now; }
+
+std::string OutputPath(const std::string& file) {
+  const char* output = std::getenv("HALVEX_TEST_OUTPUT");
+  const std::string folder = output != nullptr ? output : ".";
+  std::system(("mkdir -p '" + folder + "'").c_str());
+  return folder + "/" + file;
+}
+
+// Counts the properties it is given.
+class PropertyCounter : public VSTGUI::CView {
+ public:
+  PropertyCounter() : VSTGUI::CView(VSTGUI::CRect(0, 0, 8, 8)) {}
+  void setProperty(const std::string& name, const picojson::value& value) override {
+    received.push_back(name + "=" + value.serialize());
+  }
+  std::vector<std::string> received;
+};
+
+class EditorFrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_now = 1'000'000'000;
+    halvex::vst::SetEditorClockForTesting(&TestClock);
+    controller_ = makeController();
+    editor_ = new TestEditor(controller_, &log_);
+    controller_->editor = editor_;
+  }
+  void TearDown() override {
+    editor_->close();
+    editor_->release();
+    controller_->release();
+    halvex::vst::SetEditorClockForTesting(nullptr);
+  }
+  virtual TestController* makeController() { return new TestController(&log_); }
+
+  // A control with the tag, added and named.
+  VSTGUI::CControl* addControl(const std::string& name, int32 tag, const VSTGUI::CRect& size) {
+    auto* control = new VSTGUI::CKnob(size, editor_, tag, nullptr, nullptr);
+    editor_->addNamedView(name, control);
+    return control;
+  }
+  TestHandler& useHandler() {
+    handlers_.push_back(std::make_unique<TestHandler>(&handler_log_));
+    controller_->setComponentHandler(handlers_.back().get());
+    return *handlers_.back();
+  }
+  VSTGUI::CMessageResult tick() {
+    return editor_->notify(editor_->getTimer(), VSTGUI::CVSTGUITimer::kMsgTimer);
+  }
+
+  std::vector<std::unique_ptr<TestHandler>> handlers_;
+  std::vector<std::string> handler_log_;
+  std::vector<std::string> log_;
+  TestController* controller_ = nullptr;
+  TestEditor* editor_ = nullptr;
+  int window_ = 0;
+};
+
+std::string Set(int tag, double v) { return "set " + std::to_string(tag) + " " + std::to_string(v); }
+std::string Pushed(int tag, double v) { return "editor " + std::to_string(tag) + " " + std::to_string(v); }
+std::string Perform(int tag, double v) { return "perform " + std::to_string(tag) + " " + std::to_string(v); }
+
+}  // namespace
+
+TEST_F(EditorFrameTest, SizeStaysWithinTheDefaultAndFiftyPixelsMore) {
+  struct Case {
+    ViewRect in;
+    ViewRect out;
+  };
+  const Case cases[] = {
+      {{0, 0, 700, 400}, {0, 0, 800, 492}},
+      {{0, 0, 900, 600}, {0, 0, 850, 542}},
+      {{0, 0, 820, 500}, {0, 0, 820, 500}},
+      {{10, 5, 700, 400}, {10, 5, 810, 497}},
+      {{10, 5, 2000, 560}, {10, 5, 860, 547}},
+  };
+  for (const Case& c : cases) {
+    ViewRect rect = c.in;
+    EXPECT_EQ(editor_->checkSizeConstraint(&rect), kResultOk);
+    EXPECT_EQ(rect.left, c.out.left);
+    EXPECT_EQ(rect.right, c.out.right) << c.in.right;
+    EXPECT_EQ(rect.bottom, c.out.bottom) << c.in.bottom;
+  }
+  ViewRect size;
+  editor_->getSize(&size);
+  EXPECT_EQ(size.getWidth(), 800);
+  EXPECT_EQ(size.getHeight(), 492);
+  EXPECT_EQ(editor_->getTimer()->getFireTime(), 50u);
+  EXPECT_FALSE(editor_->getTimer()->isRunning());
+}
+
+TEST_F(EditorFrameTest, OpensOnceWithItsViewsStyleAndTheCurrentValues) {
+  editor_->default_style = R"({"counter": {"x": 1}})";
+  PropertyCounter* counter = nullptr;
+  editor_->make_views = [&counter](TestEditor& e) {
+    counter = new PropertyCounter;
+    e.addNamedView("counter", counter);
+  };
+  ASSERT_TRUE(editor_->open(&window_));
+  ASSERT_NE(editor_->frame(), nullptr);
+  EXPECT_TRUE(editor_->frame()->isOpen());
+  EXPECT_EQ(editor_->frame()->getParentWindow(), &window_);
+  EXPECT_EQ(editor_->frame()->getViewSize(), VSTGUI::CRect(0, 0, 800, 492));
+  EXPECT_EQ(editor_->frame()->getBackgroundColor(), VSTGUI::CColor(127, 127, 127, 255));
+  EXPECT_NE(editor_->resources(), nullptr);
+  EXPECT_EQ(counter->received, std::vector<std::string>{"x=1"});
+  EXPECT_EQ(editor_->styleText(), editor_->default_style);
+  ASSERT_EQ(log_.size(), 37u);
+  for (int tag = 0; tag < 37; ++tag) EXPECT_EQ(log_[tag], Pushed(tag, 0.01 * tag));
+
+  // A second open changes nothing.
+  EXPECT_FALSE(editor_->open(&window_));
+  EXPECT_EQ(log_.size(), 37u);
+  EXPECT_EQ(editor_->default_style_reads, 1);
+
+  editor_->close();
+  EXPECT_EQ(editor_->frame(), nullptr);
+  EXPECT_TRUE(editor_->views().empty());
+  EXPECT_EQ(editor_->resources(), nullptr);
+  // Open again: a new frame, the style and the values again.
+  ASSERT_TRUE(editor_->open(&window_));
+  EXPECT_EQ(editor_->default_style_reads, 2);
+  EXPECT_EQ(log_.size(), 74u);
+}
+
+TEST_F(EditorFrameTest, AFailureWhileOpeningStillOpensTheFrameThatExists) {
+  editor_->make_views = [](TestEditor& e) {
+    e.addNamedView("first", new PropertyCounter);
+    throw std::runtime_error("widget failed");
+  };
+  EXPECT_TRUE(editor_->open(&window_));
+  ASSERT_NE(editor_->frame(), nullptr);
+  EXPECT_TRUE(editor_->frame()->isOpen());  // a view reported open shows its frame
+  EXPECT_EQ(editor_->views().size(), 1u);   // what was built stays
+  EXPECT_TRUE(log_.empty());                // the values were not pushed
+  EXPECT_EQ(editor_->default_style_reads, 0);
+}
+
+TEST_F(EditorFrameTest, GesturesBecomeEditsOnlyForParameterTags) {
+  ASSERT_TRUE(editor_->open(&window_));
+  log_.clear();
+  VSTGUI::CControl* knob = addControl("knob", 2, VSTGUI::CRect(0, 0, 400, 400));
+  std::vector<std::string>& handler_log = handler_log_;
+  useHandler();
+
+  // A drag on the knob: one gesture; the value goes to the controller (and
+  // back to this editor) before the host hears of it.
+  knob->setValue(0.5f);
+  VSTGUI::CPoint start(100, 200);
+  editor_->frame()->onMouseDown(start, VSTGUI::kLButton);
+  VSTGUI::CPoint up(100, 200 - VSTGUI::CKnob::kLinearRange / 4);
+  editor_->frame()->onMouseMoved(up, VSTGUI::kLButton);
+  editor_->frame()->onMouseUp(up, VSTGUI::kLButton);
+  EXPECT_EQ(log_, (std::vector<std::string>{Set(2, 0.75), Pushed(2, 0.75)}));
+  EXPECT_EQ(handler_log, (std::vector<std::string>{"begin 2", Perform(2, 0.75), "end 2"}));
+
+  log_.clear();
+  handler_log.clear();
+  for (int32 tag : {37, -1, 1000}) {
+    knob->setTag(tag);
+    editor_->controlBeginEdit(knob);
+    editor_->valueChanged(knob);
+    editor_->controlEndEdit(knob);
+  }
+  EXPECT_TRUE(log_.empty());
+  EXPECT_TRUE(handler_log.empty());
+}
+
+TEST_F(EditorFrameTest, ParameterFinderReportsOnlyControlsWithParameterTags) {
+  ParamID tag = 99;
+  EXPECT_EQ(editor_->findParameter(10, 10, tag), kResultFalse);  // no frame
+  ASSERT_TRUE(editor_->open(&window_));
+  addControl("knob", 3, VSTGUI::CRect(0, 0, 50, 50));
+  addControl("other", 37, VSTGUI::CRect(100, 0, 150, 50));
+  auto* plain = new PropertyCounter;
+  plain->setViewSize(VSTGUI::CRect(200, 0, 250, 50));
+  editor_->addNamedView("plain", plain);
+
+  EXPECT_EQ(editor_->findParameter(10, 10, tag), kResultOk);
+  EXPECT_EQ(tag, 3u);
+  tag = 99;
+  EXPECT_EQ(editor_->findParameter(110, 10, tag), kResultFalse);
+  EXPECT_EQ(editor_->findParameter(210, 10, tag), kResultFalse);
+  EXPECT_EQ(editor_->findParameter(400, 300, tag), kResultFalse);
+  EXPECT_EQ(tag, 99u);
+
+  // The host reaches the finder through queryInterface.
+  void* finder = nullptr;
+  ASSERT_EQ(editor_->queryInterface(IParameterFinder::iid, &finder), kResultOk);
+  EXPECT_EQ(static_cast<IParameterFinder*>(finder)->findParameter(10, 10, tag), kResultOk);
+  static_cast<IParameterFinder*>(finder)->release();
+}
+
+TEST_F(EditorFrameTest, FullRedrawComesMoreThanFiveSecondsAfterTheLastOne) {
+  const std::int64_t built = g_now;
+  EXPECT_EQ(editor_->lastRedrawTime(), built);
+  g_now += 60'000'000;
+  EXPECT_EQ(tick(), VSTGUI::kMessageNotified);  // no frame yet: nothing to redraw
+  EXPECT_EQ(editor_->lastRedrawTime(), built);
+
+  ASSERT_TRUE(editor_->open(&window_));
+  g_now = built + 50'000'000;  // exactly 5 s: not yet
+  tick();
+  EXPECT_EQ(editor_->lastRedrawTime(), built);
+  g_now = built + 50'000'001;
+  tick();
+  EXPECT_EQ(editor_->lastRedrawTime(), built + 50'000'001);
+
+  // The clock set back: wait until it passes the stored time by 5 s.
+  const std::int64_t stored = g_now;
+  g_now = built - 100'000'000;
+  tick();
+  g_now = stored + 50'000'000;
+  tick();
+  EXPECT_EQ(editor_->lastRedrawTime(), stored);
+  g_now = stored + 50'000'001;
+  tick();
+  EXPECT_EQ(editor_->lastRedrawTime(), g_now);
+
+  // Other messages do no framework work.
+  g_now += 100'000'000;
+  EXPECT_EQ(editor_->notify(nullptr, "timer fired"), VSTGUI::kMessageUnknown);  // same text, other object
+  EXPECT_EQ(editor_->lastRedrawTime(), stored + 50'000'001);
+}
+
+class TickingEditorTest : public EditorFrameTest {
+ protected:
+  TestController* makeController() override { return new TickingController(&log_); }
+};
+
+TEST_F(TickingEditorTest, EveryTimerTickTicksAControllerThatWantsIt) {
+  auto* ticking = static_cast<TickingController*>(controller_);
+  ASSERT_TRUE(editor_->open(&window_));
+  tick();
+  tick();
+  editor_->notify(nullptr, "something else");
+  EXPECT_EQ(ticking->ticks, 2);
+}
+
+TEST_F(EditorFrameTest, WatchedStyleFileIsAppliedWhenItChanges) {
+  const std::string path = OutputPath("editor_style_watch.json");
+  {
+    std::ofstream file(path);
+    file << R"({"counter": {"x": 1}})";
+  }
+  editor_->style_file = path;
+  editor_->default_style = R"({"counter": {"built_in": 1}})";
+  PropertyCounter* counter = nullptr;
+  editor_->make_views = [&counter](TestEditor& e) {
+    counter = new PropertyCounter;
+    e.addNamedView("counter", counter);
+  };
+  ASSERT_TRUE(editor_->open(&window_));
+  EXPECT_EQ(editor_->default_style_reads, 0);
+  EXPECT_EQ(counter->received, std::vector<std::string>{"x=1"});
+  tick();  // unchanged: not applied again
+  EXPECT_EQ(counter->received.size(), 1u);
+  {
+    std::ofstream file(path);
+    file << R"({"counter": {"x": 2}})";
+  }
+  tick();
+  EXPECT_EQ(counter->received, (std::vector<std::string>{"x=1", "x=2"}));
+  // A file that goes away reads as empty text, which applies nothing.
+  std::remove(path.c_str());
+  tick();
+  EXPECT_EQ(editor_->styleText(), "");
+  EXPECT_EQ(counter->received.size(), 2u);
+}
+
+TEST_F(EditorFrameTest, ResetCommandIsOneWholeGestureToTheDefault) {
+  ASSERT_TRUE(editor_->open(&window_));
+  std::vector<std::string>& handler_log = handler_log_;
+  useHandler();
+  log_.clear();
+
+  EXPECT_EQ(editor_->executeMenuItem(1003), kResultOk);
+  const double v = static_cast<double>(TestParams::Default(3));
+  EXPECT_EQ(log_, (std::vector<std::string>{Set(3, v), Pushed(3, v)}));
+  EXPECT_EQ(handler_log, (std::vector<std::string>{"begin 3", Perform(3, v), "end 3"}));
+  EXPECT_EQ(editor_->executeMenuItem(1036), kResultOk);
+
+  log_.clear();
+  handler_log.clear();
+  for (int32 tag : {1037, 0, 999, 3000, -1000, -1005, 1999}) {
+    EXPECT_EQ(editor_->executeMenuItem(tag), kResultFalse) << tag;
+  }
+  EXPECT_TRUE(log_.empty());
+  EXPECT_TRUE(handler_log.empty());
+  EXPECT_EQ(editor_->manual_opened, 0);
+  EXPECT_EQ(editor_->executeMenuItem(2017), kResultFalse);
+  EXPECT_EQ(editor_->executeMenuItem(2999), kResultFalse);
+  EXPECT_EQ(editor_->manual_opened, 2);
+}
