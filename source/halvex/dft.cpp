@@ -62,7 +62,7 @@ namespace {
 
 template <typename GetSizeFn, typename InitFn>
 DftSpec BuildSpec(std::int32_t length, GetSizeFn get_size, InitFn init) {
-  DftSpec spec;
+  DftSpec plan;
   spec.length = length;
   int spec_size = 0;
   int init_size = 0;
@@ -85,7 +85,7 @@ struct PlanCache {
 // at exit: each is also linked into this trivially destructible list, so that
 // it stays reachable (and leak checkers see a kept object, not a lost one).
 struct RetainedSpec {
-  DftSpec spec;
+  DftSpec plan;
   RetainedSpec* next = nullptr;
 };
 std::atomic<RetainedSpec*> retained_specs{nullptr};
@@ -96,13 +96,13 @@ const DftSpec* Lookup(PlanCache& cache, std::int32_t length) {
   auto found = cache.specs.find(length);
   if (found != cache.specs.end()) return found->second;
   auto built = std::make_unique<RetainedSpec>(RetainedSpec{Build(length)});
-  cache.specs.emplace(length, &built->spec);
+  cache.specs.emplace(length, &built->plan);
   RetainedSpec* node = built.release();
   node->next = retained_specs.load(std::memory_order_relaxed);
   while (!retained_specs.compare_exchange_weak(node->next, node, std::memory_order_release,
                                                std::memory_order_relaxed)) {
   }
-  return &node->spec;
+  return &node->plan;
 }
 
 }  // namespace
