@@ -3,14 +3,12 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
-#include <exception>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
 #include <windows.h>
 
-#include "halvex/error_sink.h"
 #include "halvex/hidden.h"
 
 namespace halvex::vst {
@@ -34,18 +32,6 @@ std::string ReadWholeFile(const std::string& path) {
   std::ostringstream text;
   text << file.rdbuf();
   return text.str();
-}
-
-void ReportCurrentException() noexcept {
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    GetErrorSink().report(e);
-  } catch (const std::string& s) {
-    GetErrorSink().report(s);
-  } catch (...) {
-    GetErrorSink().report(UnknownFailure{});
-  }
 }
 
 std::string ResetEntryTitle() { return HX_TEXT("Reset to Default"); }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "halvex/vst/report_exception.h"
+
 namespace halvex::vst {
 
 // The system time in 100 ns units, as the editor's redraw timing counts it.
@@ -15,9 +17,6 @@ void SetEditorClockForTesting(std::int64_t (*now)());
 
 // The whole file as text; "" when it cannot be opened.
 std::string ReadWholeFile(const std::string& path);
-
-// Inside a catch block: hands the exception being handled to the error sink.
-void ReportCurrentException() noexcept;
 
 // Command tags of the two entries the editor adds to a host's context menu.
 inline constexpr std::int32_t kResetCommandBase = 1000;
