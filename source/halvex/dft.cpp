@@ -62,17 +62,17 @@ namespace {
 
 template <typename GetSizeFn, typename InitFn>
 DftSpec BuildSpec(std::int32_t length, GetSizeFn get_size, InitFn init) {
-  DftSpec plan;
-  spec.length = length;
+  DftSpec built;
+  built.length = length;
   int spec_size = 0;
   int init_size = 0;
   CheckIppStatus(get_size(length, IPP_FFT_NODIV_BY_ANY, ippAlgHintNone, &spec_size, &init_size,
-                          &spec.work_buffer_size));
-  spec.spec_memory = FftMemoryBuffer(spec_size);
+                          &built.work_buffer_size));
+  built.spec_memory = FftMemoryBuffer(spec_size);
   FftMemoryBuffer init_memory(init_size);
-  CheckIppStatus(init(length, IPP_FFT_NODIV_BY_ANY, ippAlgHintNone, spec.spec_memory.data(),
+  CheckIppStatus(init(length, IPP_FFT_NODIV_BY_ANY, ippAlgHintNone, built.spec_memory.data(),
                       init_memory.data()));
-  return spec;
+  return built;
 }
 
 struct PlanCache {
