@@ -56,7 +56,7 @@ void CheckIppStatus(int status) {
   std::fflush(stderr);
 }
 
-// ---- spec builders ----
+// ---- plan builders ----
 
 namespace {
 
@@ -109,22 +109,22 @@ const DftSpec* Lookup(PlanCache& cache, std::int32_t length) {
 
 DftSpec BuildRealFloatDftSpec(std::int32_t length) {
   return BuildSpec(
-      length, ippsDFTGetSize_R_32f, [](int n, int flag, IppHintAlgorithm hint, Ipp8u* spec, Ipp8u* init) {
-        return ippsDFTInit_R_32f(n, flag, hint, reinterpret_cast<IppsDFTSpec_R_32f*>(spec), init);
+      length, ippsDFTGetSize_R_32f, [](int n, int flag, IppHintAlgorithm hint, Ipp8u* block, Ipp8u* init) {
+        return ippsDFTInit_R_32f(n, flag, hint, reinterpret_cast<IppsDFTSpec_R_32f*>(block), init);
       });
 }
 
 DftSpec BuildRealDoubleDftSpec(std::int32_t length) {
   return BuildSpec(
-      length, ippsDFTGetSize_R_64f, [](int n, int flag, IppHintAlgorithm hint, Ipp8u* spec, Ipp8u* init) {
-        return ippsDFTInit_R_64f(n, flag, hint, reinterpret_cast<IppsDFTSpec_R_64f*>(spec), init);
+      length, ippsDFTGetSize_R_64f, [](int n, int flag, IppHintAlgorithm hint, Ipp8u* block, Ipp8u* init) {
+        return ippsDFTInit_R_64f(n, flag, hint, reinterpret_cast<IppsDFTSpec_R_64f*>(block), init);
       });
 }
 
 DftSpec BuildComplexFloatDftSpec(std::int32_t length) {
   return BuildSpec(
-      length, ippsDFTGetSize_C_32fc, [](int n, int flag, IppHintAlgorithm hint, Ipp8u* spec, Ipp8u* init) {
-        return ippsDFTInit_C_32fc(n, flag, hint, reinterpret_cast<IppsDFTSpec_C_32fc*>(spec), init);
+      length, ippsDFTGetSize_C_32fc, [](int n, int flag, IppHintAlgorithm hint, Ipp8u* block, Ipp8u* init) {
+        return ippsDFTInit_C_32fc(n, flag, hint, reinterpret_cast<IppsDFTSpec_C_32fc*>(block), init);
       });
 }
 
@@ -146,12 +146,12 @@ const DftSpec* GetComplexFloatDftSpec(std::int32_t length) {
 // ---- DFT objects ----
 
 namespace {
-Ipp8u* WorkArea(const DftSpec* spec, const FftMemoryBuffer& work) {
-  return spec->work_buffer_size != 0 ? work.data() : nullptr;
+Ipp8u* WorkArea(const DftSpec* plan, const FftMemoryBuffer& work) {
+  return plan->work_buffer_size != 0 ? work.data() : nullptr;
 }
 template <typename Spec>
-const Spec* SpecOf(const DftSpec* spec) {
-  return reinterpret_cast<const Spec*>(spec->spec_memory.data());
+const Spec* SpecOf(const DftSpec* plan) {
+  return reinterpret_cast<const Spec*>(plan->spec_memory.data());
 }
 }  // namespace
 
@@ -174,17 +174,17 @@ namespace {
 const DftSpec* RealSpec(float*, std::int32_t length) { return GetRealFloatDftSpec(length); }
 const DftSpec* RealSpec(double*, std::int32_t length) { return GetRealDoubleDftSpec(length); }
 
-IppStatus RealForward(const float* src, float* dst, const DftSpec* spec, Ipp8u* work) {
-  return ippsDFTFwd_RToCCS_32f(src, dst, SpecOf<IppsDFTSpec_R_32f>(spec), work);
+IppStatus RealForward(const float* src, float* dst, const DftSpec* plan, Ipp8u* work) {
+  return ippsDFTFwd_RToCCS_32f(src, dst, SpecOf<IppsDFTSpec_R_32f>(plan), work);
 }
-IppStatus RealForward(const double* src, double* dst, const DftSpec* spec, Ipp8u* work) {
-  return ippsDFTFwd_RToCCS_64f(src, dst, SpecOf<IppsDFTSpec_R_64f>(spec), work);
+IppStatus RealForward(const double* src, double* dst, const DftSpec* plan, Ipp8u* work) {
+  return ippsDFTFwd_RToCCS_64f(src, dst, SpecOf<IppsDFTSpec_R_64f>(plan), work);
 }
-IppStatus RealBackward(const float* src, float* dst, const DftSpec* spec, Ipp8u* work) {
-  return ippsDFTInv_CCSToR_32f(src, dst, SpecOf<IppsDFTSpec_R_32f>(spec), work);
+IppStatus RealBackward(const float* src, float* dst, const DftSpec* plan, Ipp8u* work) {
+  return ippsDFTInv_CCSToR_32f(src, dst, SpecOf<IppsDFTSpec_R_32f>(plan), work);
 }
-IppStatus RealBackward(const double* src, double* dst, const DftSpec* spec, Ipp8u* work) {
-  return ippsDFTInv_CCSToR_64f(src, dst, SpecOf<IppsDFTSpec_R_64f>(spec), work);
+IppStatus RealBackward(const double* src, double* dst, const DftSpec* plan, Ipp8u* work) {
+  return ippsDFTInv_CCSToR_64f(src, dst, SpecOf<IppsDFTSpec_R_64f>(plan), work);
 }
 }  // namespace
 
