@@ -104,7 +104,7 @@ struct Fftw<double> {
 };
 
 struct Sizes {
-  long long spec;
+  long long spec_block;
   long long init;
   long long work;
 };
@@ -133,7 +133,7 @@ IppStatus GetSize(Kind kind, int length, int flag, int* spec_size, int* init_siz
   if (flag != IPP_FFT_NODIV_BY_ANY) return ippStsFftFlagErr;
   Sizes sizes;
   if (!ComputeSizes(kind, length, sizes)) return ippStsSizeErr;
-  *spec_size = static_cast<int>(sizes.spec);
+  *spec_size = static_cast<int>(sizes.spec_block);
   *init_size = static_cast<int>(sizes.init);
   *work_size = static_cast<int>(sizes.work);
   return ippStsNoErr;
@@ -177,11 +177,11 @@ bool MakeComplexPlans(int n, Ipp8u* arrays, Plan& plan) {
   return true;
 }
 
-IppStatus Init(Kind kind, int length, int flag, void* spec, Ipp8u* init_memory) {
-  if (spec == nullptr) return ippStsNullPtrErr;
+IppStatus Init(Kind kind, int length, int flag, void* spec_block, Ipp8u* init_memory) {
+  if (spec_block == nullptr) return ippStsNullPtrErr;
   if (length < 1) return ippStsSizeErr;
   if (flag != IPP_FFT_NODIV_BY_ANY) return ippStsFftFlagErr;
-  if (reinterpret_cast<std::uintptr_t>(spec) % alignof(Plan) != 0) return ippStsBadArgErr;
+  if (reinterpret_cast<std::uintptr_t>(spec_block) % alignof(Plan) != 0) return ippStsBadArgErr;
   Sizes sizes;
   if (!ComputeSizes(kind, length, sizes)) return ippStsSizeErr;
   Ipp8u* arrays = init_memory;
@@ -203,20 +203,20 @@ IppStatus Init(Kind kind, int length, int flag, void* spec, Ipp8u* init_memory) 
   ippsFree(own);
   if (!ok) return ippStsMemAllocErr;  // whatever FFTW made stays alive, unused
   plan.magic = kPlanMagic;
-  std::memcpy(spec, &plan, sizeof plan);
+  std::memcpy(spec_block, &plan, sizeof plan);
   return ippStsNoErr;
 }
 
-const Plan* ValidPlan(const void* spec, Kind kind) {
-  if (spec == nullptr) return nullptr;
-  const auto* plan = static_cast<const Plan*>(spec);
+const Plan* ValidPlan(const void* spec_block, Kind kind) {
+  if (spec_block == nullptr) return nullptr;
+  const auto* plan = static_cast<const Plan*>(spec_block);
   if (plan->magic != kPlanMagic || plan->kind != kind) return nullptr;
   return plan;
 }
 
-IppStatus Complex(bool forward, const Ipp32fc* src, Ipp32fc* dst, const void* spec) {
-  if (spec == nullptr || src == nullptr || dst == nullptr) return ippStsNullPtrErr;
-  const Plan* plan = ValidPlan(spec, Kind::kComplexFloat);
+IppStatus Complex(bool forward, const Ipp32fc* src, Ipp32fc* dst, const void* spec_block) {
+  if (spec_block == nullptr || src == nullptr || dst == nullptr) return ippStsNullPtrErr;
+  const Plan* plan = ValidPlan(spec_block, Kind::kComplexFloat);
   if (plan == nullptr) return ippStsContextMatchErr;
   void* const* variants = forward ? plan->forward : plan->inverse;
   Variant v = kInPlace;
@@ -231,10 +231,10 @@ IppStatus Complex(bool forward, const Ipp32fc* src, Ipp32fc* dst, const void* sp
 }
 
 template <typename T>
-IppStatus RealForward(const T* src, T* dst, const void* spec) {
+IppStatus RealForward(const T* src, T* dst, const void* spec_block) {
   using F = Fftw<T>;
-  if (spec == nullptr || src == nullptr || dst == nullptr) return ippStsNullPtrErr;
-  const Plan* plan = ValidPlan(spec, F::kKind);
+  if (spec_block == nullptr || src == nullptr || dst == nullptr) return ippStsNullPtrErr;
+  const Plan* plan = ValidPlan(spec_block, F::kKind);
   if (plan == nullptr) return ippStsContextMatchErr;
   Variant v = kInPlace;
   if (src != dst) v = F::AlignmentOf(src) == 0 && F::AlignmentOf(dst) == 0 ? kAligned : kUnaligned;
@@ -246,10 +246,10 @@ IppStatus RealForward(const T* src, T* dst, const void* spec) {
 }
 
 template <typename T>
-IppStatus RealInverse(const T* src, T* dst, const void* spec, Ipp8u* buffer) {
+IppStatus RealInverse(const T* src, T* dst, const void* spec_block, Ipp8u* buffer) {
   using F = Fftw<T>;
-  if (spec == nullptr || src == nullptr || dst == nullptr || buffer == nullptr) return ippStsNullPtrErr;
-  const Plan* plan = ValidPlan(spec, F::kKind);
+  if (spec_block == nullptr || src == nullptr || dst == nullptr || buffer == nullptr) return ippStsNullPtrErr;
+  const Plan* plan = ValidPlan(spec_block, F::kKind);
   if (plan == nullptr) return ippStsContextMatchErr;
   const int n = plan->length;
   // FFTW's inverse real transform overwrites its input: run it on a copy.
