@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <map>
+#include <vector>
 #include <stdexcept>
 
 #include "engine/analysis_frame.h"
@@ -162,6 +165,91 @@ TEST(AnalysisFrameTest, MoreThan64BandsStayInsideTheEdgeTable) {
   EXPECT_EQ(frame.band_edges[63], engine.bands()[63].first);
   EXPECT_EQ(frame.band_edges[64], engine.bands()[63].second);
   EXPECT_EQ(frame.input_energy[0][0], 0.0f);  // not overwritten by an edge
+}
+
+}  // namespace
+}  // namespace orvanto
+
+namespace orvanto {
+namespace {
+
+// Two mono tracks in a bare engine, no frames.
+class TwoTrackEngine : public ::testing::Test {
+ protected:
+  TwoTrackEngine() : engine_(Make()) {}
+  static MixEngineConfig Make() {
+    MixEngineConfig config(Config(44100));
+    config.track_count = 2;
+    return config;
+  }
+  void Feed(const float* a, const float* b, int n) {
+    const float* rows[2][1] = {{a}, {b}};
+    const float* const* tracks[2] = {rows[0], rows[1]};
+    out_.assign(static_cast<std::size_t>(n), 0.0f);
+    float* outputs[1] = {out_.data()};
+    engine_.Process(tracks, n, outputs, FrameContext{});
+  }
+  MixEngine engine_;
+  std::vector<float> out_;
+};
+
+TEST_F(TwoTrackEngine, EqualEnvelopesGiveTheWinToTheLowerTrack) {
+  std::vector<float> x(4 * 1792);
+  for (std::size_t i = 0; i < x.size(); ++i) x[i] = static_cast<float>(std::sin(0.37 * i) + std::sin(0.05 * i));
+  Feed(x.data(), x.data(), static_cast<int>(x.size()));
+  int loud = 0;
+  for (int b = 0; b < engine_.band_count(); ++b) {
+    if (engine_.last_env(0, b, 0) > 0.0f) {
+      EXPECT_EQ(engine_.last_winner(0, b), 0) << b;
+      ++loud;
+    }
+  }
+  EXPECT_GT(loud, 0);
+}
+
+TEST_F(TwoTrackEngine, SilentTracksHaveNoWinnerAndGiveSilence) {
+  engine_.SetSilenceThreshold(1e-12f);
+  engine_.SetDryGain(1.0f);
+  Feed(nullptr, nullptr, 3 * 1792);
+  for (int b = 0; b < engine_.band_count(); ++b) EXPECT_EQ(engine_.last_winner(0, b), -1) << b;
+  for (float y : out_) ASSERT_EQ(y, 0.0f);
+}
+
+TEST_F(TwoTrackEngine, NullTrackGoesInactiveAfterTheSilenceLimit) {
+  engine_.SetSilenceThreshold(1e-12f);
+  std::vector<float> loud(7144, 0.5f);
+  Feed(nullptr, loud.data(), 7143);
+  EXPECT_TRUE(engine_.IsActive(0, 0));
+  Feed(nullptr, loud.data(), 1);
+  EXPECT_FALSE(engine_.IsActive(0, 0));
+  EXPECT_TRUE(engine_.IsActive(1, 0));
+  // Quiet samples below the threshold count as silence too; one loud sample revives.
+  std::vector<float> quiet(7144, 1e-13f);
+  Feed(quiet.data(), quiet.data(), 7144);
+  EXPECT_FALSE(engine_.IsActive(1, 0));
+  quiet[100] = 1e-3f;
+  Feed(quiet.data(), quiet.data(), 200);
+  EXPECT_TRUE(engine_.IsActive(0, 0));
+}
+
+TEST_F(TwoTrackEngine, WithoutAThresholdZerosStayActive) {
+  std::vector<float> zeros(8000, 0.0f);
+  Feed(zeros.data(), zeros.data(), 8000);
+  EXPECT_TRUE(engine_.IsActive(0, 0));
+}
+
+TEST_F(TwoTrackEngine, ExponentOneLeavesEveryTrackAtItsLevel) {
+  // Gains of 1 before renormalisation: the processed envelope equals the input's.
+  std::vector<float> a(5 * 1792), b(5 * 1792);
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    a[i] = static_cast<float>(std::sin(0.9 * i));
+    b[i] = 0.1f * static_cast<float>(std::sin(2.1 * i));
+  }
+  engine_.SetExponent(1.0f);
+  Feed(a.data(), b.data(), static_cast<int>(a.size()));
+  for (int band = 0; band < engine_.band_count(); ++band) {
+    for (int t = 0; t < 2; ++t) EXPECT_EQ(engine_.last_out_env(0, band, t), engine_.last_env(0, band, t)) << band;
+  }
 }
 
 }  // namespace

@@ -364,3 +364,41 @@ TEST(RealtimeProcessorTest, InactiveChannelKeepsItsOwnBandValues) {
 
 }  // namespace
 }  // namespace orvanto
+
+namespace orvanto {
+namespace {
+
+using namespace orvanto::test;
+
+// Two tones in one band (13.6 to 15.1 kHz), track 1 a tenth of track 0: the
+// frame's planes carry the fixed figures of the band rule at intensity 0.5.
+TEST(RealtimeProcessorFrameTest, OneBandTwoTracksGiveTheFixedPlaneValues) {
+  auto processor = MakeProcessor();
+  HostBlock host(2, 4096);
+  const int total = 10 * kBlock;
+  const auto loud = Sine(total, 14100.0, 44100.0, 0.5f);
+  const auto soft = Sine(total, 14550.0, 44100.0, 0.05f);
+  for (int pos = 0; pos < total; pos += kBlock) {
+    for (int c = 0; c < 2; ++c) {
+      std::copy(loud.begin() + pos, loud.begin() + pos + kBlock, host.track(0, c));
+      std::copy(soft.begin() + pos, soft.begin() + pos + kBlock, host.track(1, c));
+    }
+    ASSERT_EQ(processor->Process(host.data(kBlock)), kResultOk);
+  }
+  AnalysisFrame frame{}, last{};
+  while (processor->PopAnalysisFrame(frame)) last = frame;
+  const int b = 40;
+  ASSERT_NEAR(last.band_edges[b], 13579.9f, 0.5f);
+  EXPECT_NEAR(last.input_energy[0][b], 0.990558f, 0.990558f * 0.02f);
+  EXPECT_NEAR(last.input_energy[1][b], 0.00990558f, 0.00990558f * 0.02f);
+  EXPECT_NEAR(last.output_energy[1][b], 9.90558e-5f, 9.90558e-5f * 0.04f);
+  EXPECT_NEAR(last.masked_energy[1][b], last.output_energy[1][b], 1e-9f);
+  EXPECT_EQ(last.masked_energy[0][b], 0.0f);  // the winner on every channel
+  EXPECT_NEAR(last.change_energy[1][b], 0.0080235f, 0.0080235f * 0.03f);
+  EXPECT_NEAR(last.output_energy[0][b], last.input_energy[0][b], last.input_energy[0][b] * 1e-4f);
+  for (int other : {10, 20, 30}) EXPECT_LT(last.input_energy[0][other], 1e-6f) << other;
+  for (int t = 2; t < 32; ++t) EXPECT_EQ(last.input_energy[t][b], 0.0f) << t;
+}
+
+}  // namespace
+}  // namespace orvanto

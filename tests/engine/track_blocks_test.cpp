@@ -38,7 +38,7 @@ class TrackBlocksTest : public ::testing::Test {
     block.position = kP + eff - block.position_offset;
     block.run_id = run;
     block.sequence = sequence;
-    for (std::int64_t f = 0; f < frames && f * channels < 1024; ++f) {
+    for (std::int64_t f = 0; f < frames && (f + 1) * channels <= 1024; ++f) {
       for (int c = 0; c < channels; ++c) block.samples[f * channels + c] = static_cast<float>((f + 1) * (c + 1));
     }
     return block;

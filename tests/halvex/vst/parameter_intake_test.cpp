@@ -189,24 +189,27 @@ TEST(SnapshotExchangeTest, TablesKeepBothSidesApartInEveryInterleaving) {
 
 TEST(SnapshotExchangeTest, ConcurrentPublishAndReadNeverTear) {
   SnapshotExchange<State> exchange;
-  std::atomic<bool> done{false};
-  int reads = 0;
+  std::atomic<bool> started{false}, done{false};
+  std::atomic<int> reads{0};
   std::thread reader([&] {
     State out;
     float last = -1;
+    started = true;
     while (!done.load()) {
       if (exchange.TryRead(out)) {
-        ++reads;
         for (int i = 1; i < 37; ++i) ASSERT_EQ(out[i], out[0] + i);
         ASSERT_GT(out[0], last);
         last = out[0];
+        ++reads;
       }
     }
   });
-  for (int k = 0; k < 20000; ++k) exchange.Publish(Filled(static_cast<float>(k)));
+  while (!started.load()) std::this_thread::yield();
+  // Keep publishing until the reader has met enough records mid-stream.
+  for (int k = 0; k < 20000 || reads.load() < 100; ++k) exchange.Publish(Filled(static_cast<float>(k)));
   done = true;
   reader.join();
-  EXPECT_GT(reads, 0);
+  EXPECT_GE(reads.load(), 100);
 }
 
 TEST(RealtimeProcessorBaseTest, StartsFromTheInitialStateWithNothingPending) {

@@ -1,6 +1,8 @@
 #pragma once
 // The audio processor interface and the records of processing.
 
+#include <cstddef>
+
 #include "vst3/ivstevents.h"
 #include "vst3/ivstparameterchanges.h"
 #include "vst3/ivstprocesscontext.h"
@@ -73,6 +75,21 @@ struct ProcessData {
   IEventList* outputEvents = nullptr;
   ProcessContext* processContext = nullptr;
 };
+
+// The records cross the host boundary: their layout is the SDK's.
+static_assert(sizeof(AudioBusBuffers) == 24 && alignof(AudioBusBuffers) == 8);
+static_assert(offsetof(AudioBusBuffers, silenceFlags) == 8 && offsetof(AudioBusBuffers, channelBuffers32) == 16);
+static_assert(sizeof(ProcessSetup) == 24 && offsetof(ProcessSetup, sampleRate) == 16);
+static_assert(offsetof(ProcessData, numOutputs) == 16);
+#if defined(__x86_64__) || defined(_M_X64) || defined(__aarch64__)
+static_assert(sizeof(ProcessData) == 80);
+static_assert(offsetof(ProcessData, inputs) == 24 && offsetof(ProcessData, inputParameterChanges) == 40);
+static_assert(offsetof(ProcessData, processContext) == 72);
+#elif defined(_WIN32)
+static_assert(sizeof(ProcessData) == 48);
+static_assert(offsetof(ProcessData, inputs) == 20 && offsetof(ProcessData, inputParameterChanges) == 28);
+static_assert(offsetof(ProcessData, processContext) == 44);
+#endif
 
 class IAudioProcessor : public FUnknown {
  public:

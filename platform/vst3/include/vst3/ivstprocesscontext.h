@@ -1,6 +1,8 @@
 #pragma once
 // Transport and time information handed to process.
 
+#include <cstddef>
+
 #include "vst3/vsttypes.h"
 
 namespace Steinberg {
@@ -53,6 +55,11 @@ struct ProcessContext {
   FrameRate frameRate;
   int32 samplesToNextClock;
 };
+
+static_assert(sizeof(ProcessContext) == 112 && alignof(ProcessContext) == 8);
+static_assert(offsetof(ProcessContext, sampleRate) == 8 && offsetof(ProcessContext, projectTimeSamples) == 16);
+static_assert(offsetof(ProcessContext, timeSigNumerator) == 80 && offsetof(ProcessContext, chord) == 88);
+static_assert(offsetof(ProcessContext, frameRate) == 96 && offsetof(ProcessContext, samplesToNextClock) == 104);
 
 }  // namespace Vst
 }  // namespace Steinberg
