@@ -301,7 +301,9 @@ void FirFilterBank::Synthesize(const std::complex<float>* const* in, int len, fl
       synthesis_position_ = 0;
     }
 
-    ippsZero_32fc(Ipp(spectrum), E);
+    // Only the lower half and the windows' upper bins are ever read.
+    ippsZero_32fc(Ipp(spectrum), E / 2 + 1);
+    for (const auto& [first, last] : upper_bins_) ippsZero_32fc(Ipp(spectrum + first), last - first);
     for (std::size_t b = 0; b < bands_.size(); ++b) {
       const Band& band = bands_[b];
       const int D = band.decimation;

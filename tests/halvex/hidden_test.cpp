@@ -34,6 +34,9 @@ TEST(HiddenText, StopsAtFirstNulAndStaysInsideItsWords) {
 
 }  // namespace
 
+#include <algorithm>
+#include <memory>
+
 #include "hidden_table_test.h"
 
 namespace {
@@ -49,6 +52,17 @@ TEST(HiddenTable, GeneratedAtBuildTimeDecodesToItsTexts) {
   // Same words as the compile-time encoder.
   constexpr auto inline_form = HX_HIDDEN("intensity");
   EXPECT_EQ(inline_form.words, kIntensity.words);
+}
+
+TEST(HiddenText, ReadsNoWordPastTheEnd) {
+  // Exactly three words on the heap: a read beyond them shows under the
+  // address sanitizer.
+  constexpr auto h = HX_HIDDEN("xyz");
+  auto words = std::make_unique<std::uint32_t[]>(3);
+  std::copy(h.begin(), h.begin() + 3, words.get());
+  EXPECT_EQ(halvex::DecodeString(words.get(), words.get() + 3), "xyz");
+  EXPECT_EQ(halvex::DecodeWString(words.get(), words.get() + 3), L"xyz");
+  EXPECT_EQ(halvex::DecodeString(words.get(), words.get() + 1), "x");
 }
 
 TEST(HiddenText, WideCharactersAreSixteenBitUnits) {
