@@ -104,16 +104,4 @@ picojson::object MigrateState(picojson::object object) {
   return object;
 }
 
-void ReportCurrentException() noexcept {
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    GetErrorSink().Report(e);
-  } catch (const std::string& s) {
-    GetErrorSink().Report(s);
-  } catch (...) {
-    GetErrorSink().Report(UnknownFailure{});
-  }
-}
-
 }  // namespace halvex::vst

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "halvex/error_sink.h"
+#include "halvex/vst/report_exception.h"
 #include "vst3/ibstream.h"
 #include "vst3/ivstmessage.h"
 #include "vst3/vstaudioeffect.h"
@@ -77,9 +78,6 @@ Steinberg::tresult ParseStateObject(const std::string& text, picojson::object& o
 // The hook a loaded object passes through before it is read: looks up
 // "version" and returns the object unchanged.
 picojson::object MigrateState(picojson::object object);
-
-// Reports the exception in flight to GetErrorSink; call inside catch blocks.
-void ReportCurrentException() noexcept;
 
 // Sets the calling thread's flush-to-zero and denormals-are-zero modes for
 // its lifetime, then puts both bits back as they were, leaving the others.
