@@ -65,6 +65,17 @@ INSTANTIATE_TEST_SUITE_P(
                       FirCase{5, 13}, FirCase{441, 7}, FirCase{441, 584}, FirCase{441, 585},
                       FirCase{441, 1000}, FirCase{441, 0}, FirCase{120, 1792}));
 
+TEST(FftFirFilter, LongCallsSplitLikeSeparateCallsBitForBit) {
+  // n = 5, b = 16: a call is cut into pieces of 12; calls on those boundaries
+  // give the same bits.
+  FftFirFilter whole(5);
+  const auto h = Random(5, 15);
+  whole.SetFir(h.data(), h.data() + 5);
+  FftFirFilter split(whole);
+  const auto x = Random(240, 16);
+  EXPECT_EQ(FilterInChunks(whole, x, 120), FilterInChunks(split, x, 12));
+}
+
 TEST(FftFirFilter, SizesAndCopyMidStream) {
   FftFirFilter one(1);
   EXPECT_EQ(one.transform_size(), 2);
