@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "gdiplus.h"
+#include <gdiplus.h>
 
 namespace VSTGUI {
 
@@ -139,9 +139,14 @@ void CFrame::drawRect(CDrawContext* context, const CRect& update_rect) {
   // Frame pixels are world units: the views paint with an identity transform.
   const Gdiplus::GraphicsState state = graphics->Save();
   graphics->ResetTransform();
-  graphics->SetClip(PixelRect(area));
+  const Gdiplus::Rect pixels = PixelRect(area);
+  graphics->SetClip(pixels);
+  // The background replaces what was there, transparency included.
   const CColor& color = getBackgroundColor();
-  graphics->Clear(Gdiplus::Color(color.alpha, color.red, color.green, color.blue));
+  Gdiplus::SolidBrush background(Gdiplus::Color(color.alpha, color.red, color.green, color.blue));
+  graphics->SetCompositingMode(Gdiplus::CompositingModeSourceCopy);
+  graphics->FillRectangle(&background, pixels);
+  graphics->SetCompositingMode(Gdiplus::CompositingModeSourceOver);
   for (CView* view : getChildren()) {
     if (!view->isVisible() || !view->getViewSize().rectOverlap(area)) continue;
     CRect view_area(view->getViewSize());
