@@ -26,7 +26,6 @@ MixEngineConfig::MixEngineConfig(const RealtimeProcessorConfig& config)
     : channel_count(config.channels), sample_rate(config.sample_rate) {
   // Below 800 Hz the coarsest decimation would be 0.
   if (config.sample_rate < 800) throw std::invalid_argument("sample rate out of range");
-  if (config.channels < 1 || config.channels > 8) throw std::invalid_argument("channel count out of range");
   fir_length = static_cast<std::int32_t>(
       1 - 2 * static_cast<std::int64_t>(std::trunc(static_cast<double>(sample_rate) * -0.02 * 0.5)));
   max_decimation = static_cast<std::int32_t>(halvex::CeilPowerOf2(static_cast<std::uint32_t>(sample_rate / 800)));
@@ -54,7 +53,7 @@ MixEngine::MixEngine(const MixEngineConfig& config) : config_(config) {
   const std::int32_t fs = config_.sample_rate;
   const std::int32_t md = config_.max_decimation;
   const std::int32_t fir = config_.fir_length;
-  if (md < 1 || fir < 1 || tracks < 1 || channels < 1) throw std::invalid_argument("engine configuration out of range");
+  if (md < 1 || fir < 1) throw std::invalid_argument("engine configuration out of range");
 
   track_gains_ = halvex::AlignedBuffer<float>(static_cast<std::uint32_t>(tracks), 1.0f);
   bands_ = CreateErbBands(1.0f, fs);

@@ -29,7 +29,7 @@ struct MixEngineConfig {
 
   MixEngineConfig() = default;
   // Throws std::invalid_argument for a sample rate below 800 Hz (the
-  // decimation rule would divide by zero) or a channel count outside 1..8.
+  // decimation rule would divide by zero).
   explicit MixEngineConfig(const RealtimeProcessorConfig& config);
 };
 

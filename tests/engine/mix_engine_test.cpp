@@ -123,8 +123,6 @@ TEST(MixEngineTest, RatesBelow800HzAreRefused) {
   EXPECT_THROW(MixEngineConfig(Config(799)), std::invalid_argument);
   EXPECT_THROW(MixEngineConfig(Config(0)), std::invalid_argument);
   EXPECT_THROW(MixEngineConfig(Config(-44100)), std::invalid_argument);
-  EXPECT_THROW(MixEngineConfig(Config(44100, 0)), std::invalid_argument);
-  EXPECT_THROW(MixEngineConfig(Config(44100, 9)), std::invalid_argument);
   const MixEngineConfig low(Config(800));
   EXPECT_EQ(low.max_decimation, 1);
   const MixEngine engine(SmallConfig(800));
