@@ -360,4 +360,43 @@ TEST(Vst3Component, InterfaceIdentifiers) {
   EXPECT_EQ(FUnknown::iid.getLong3(), 0xC0000000u);
 }
 
+// Wide texts hold 16-bit units; they are narrowed unit by unit, cut to the
+// buffer and always terminated.
+TEST(Vst3Strings, NarrowingCopiesAndUtf8) {
+  TChar buffer[8];
+  for (TChar& c : buffer) c = u'?';
+  Vst::CopyToString16(std::wstring(L"abcdefghij"), buffer, 8);
+  EXPECT_EQ(std::u16string(buffer), u"abcdefg");
+  Vst::CopyToString16(static_cast<const wchar_t*>(nullptr), buffer, 8);
+  EXPECT_EQ(buffer[0], 0);
+  const std::wstring pair = {wchar_t(0xD83D), wchar_t(0xDE00), L'x'};  // U+1F600 as two units
+  Vst::CopyToString16(pair, buffer, 8);
+  EXPECT_EQ(buffer[0], 0xD83D);
+  EXPECT_EQ(buffer[1], 0xDE00);
+  EXPECT_EQ(Vst::Utf8FromString16(buffer), "\xF0\x9F\x98\x80x");
+  EXPECT_EQ(Vst::WideFromString16(buffer), pair);
+
+  struct Case {
+    const char* utf8;
+    std::u16string expected;
+  };
+  const Case cases[] = {
+      {"plain", u"plain"},
+      {"caf\xC3\xA9", u"caf\u00e9"},
+      {"\xE2\x82\xAC", u"\u20ac"},
+      {"\xF0\x9F\x98\x80", u"\U0001F600"},
+      {"a\xFF" "b", u"a\uFFFDb"},      // not a lead byte
+      {"\xC3(", u"\uFFFD("},         // missing continuation
+  };
+  for (const Case& c : cases) {
+    TChar out[16];
+    Vst::CopyUtf8ToString16(c.utf8, out, 16);
+    EXPECT_EQ(std::u16string(out), c.expected) << c.utf8;
+  }
+  EXPECT_EQ(strlen16(u"four"), 4);
+  TChar tiny[1] = {u'z'};
+  strncpy16(tiny, u"abc", 1);
+  EXPECT_EQ(tiny[0], 0);
+}
+
 }  // namespace
