@@ -1,10 +1,11 @@
 #include "engine/shared_track_queue.h"
 
+#include <windows.h>
+
 #include <memory>
 #include <sstream>
 
 #include "halvex/hidden.h"
-#include "win32/process.h"
 #include "win32/shared_memory.h"
 
 namespace orvanto {
