@@ -285,4 +285,72 @@ TEST_F(ProcessorTest, ProcessAllocatesNothingAfterTheFirstBlock) {
 }
 #endif
 
+// A host's whole session with the processor, through its interfaces only:
+// the peer is a connection proxy, the state travels in a memory stream, and
+// every reference is given back at the end.
+TEST(ProcessorSession, AsAHostDrivesIt) {
+  auto* host = new FlakyHost;
+  auto* controller_side = new RecordingPeer;
+  auto* object = new orvanto::Processor;
+  IComponent* component = nullptr;
+  ASSERT_EQ(object->queryInterface(IComponent::iid, reinterpret_cast<void**>(&component)), kResultOk);
+  object->release();  // the host now holds the only reference, as IComponent
+  void* unwanted = nullptr;
+  EXPECT_EQ(component->queryInterface(FUID(0xDCD7BBE3, 0x7742448D, 0xA874AACC, 0x979C759E), &unwanted), kNoInterface);
+  ASSERT_EQ(component->initialize(host), kResultOk);
+
+  IAudioProcessor* audio = nullptr;
+  IConnectionPoint* connection = nullptr;
+  ASSERT_EQ(component->queryInterface(IAudioProcessor::iid, reinterpret_cast<void**>(&audio)), kResultOk);
+  ASSERT_EQ(component->queryInterface(IConnectionPoint::iid, reinterpret_cast<void**>(&connection)), kResultOk);
+  auto* to_controller = new ConnectionProxy(connection);
+  auto* to_processor = new ConnectionProxy(controller_side);
+  ASSERT_EQ(to_controller->connect(controller_side), kResultOk);
+  ASSERT_EQ(to_processor->connect(connection), kResultOk);
+
+  // Save and load the state through the host's stream.
+  auto* stream = new MemoryStream;
+  ASSERT_EQ(component->getState(stream), kResultOk);
+  stream->rewind();
+  ASSERT_EQ(component->setState(stream), kResultOk);
+  stream->release();
+
+  ProcessSetup setup = MakeSetup(48000.0, 480);
+  ASSERT_EQ(audio->setupProcessing(setup), kResultOk);
+  EXPECT_EQ(audio->getLatencySamples(), 3968u);
+  ASSERT_EQ(component->setActive(true), kResultOk);
+  ASSERT_EQ(audio->setProcessing(true), kResultOk);
+  Block block(2, 480);
+  for (int i = 0; i < 10; ++i) ASSERT_EQ(audio->process(block.data), kResultOk);
+
+  // The controller's side asks for frames through its proxy.
+  IPtr<IMessage> request = owned(allocateMessage(host));
+  request->setMessageID("b2");
+  ASSERT_EQ(to_processor->notify(request), kResultOk);
+  ASSERT_EQ(audio->setProcessing(false), kResultOk);
+  ASSERT_EQ(component->setActive(false), kResultOk);
+
+  ASSERT_GE(controller_side->received.size(), 3u);
+  EXPECT_EQ(controller_side->received.front().id, "b0");
+  EXPECT_EQ(controller_side->received.front().ints.at("b0"), 1);
+  EXPECT_EQ(controller_side->received.back().id, "b0");
+  EXPECT_EQ(controller_side->received.back().ints.at("b0"), 0);
+  const std::size_t frames = controller_side->received.size() - 2;
+  EXPECT_EQ(frames, static_cast<std::size_t>(10 * 480 / 1984));
+  for (std::size_t i = 1; i <= frames; ++i) EXPECT_EQ(controller_side->received[i].id, "u0");
+
+  EXPECT_TRUE(to_controller->disconnect());
+  EXPECT_TRUE(to_processor->disconnect());
+  ASSERT_EQ(component->terminate(), kResultOk);
+  to_controller->release();
+  to_processor->release();
+  connection->release();
+  audio->release();
+  EXPECT_EQ(host->referenceCount(), 1u);
+  EXPECT_EQ(controller_side->referenceCount(), 1u);
+  EXPECT_EQ(component->release(), 0u);
+  controller_side->release();
+  host->release();
+}
+
 }  // namespace
