@@ -2,9 +2,13 @@
 // engine block (1,792 samples) of the engine's 44.1 kHz band layout through
 // analysis and synthesis; beside it, the bare transforms that the bank runs
 // per block (counted through our IPP layer) are timed on their own, and the
-// ratio of the two shows what the bank adds around its transforms.
+// ratio of the two shows what the bank adds around its transforms. The three
+// block figures come from alternating rounds of both (medians), which holds
+// up better on a busy machine than two separate runs.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <complex>
 #include <cstdio>
 #include <map>
@@ -262,6 +266,40 @@ const char* KindName(Kind kind) {
   return "?";
 }
 
+// The two block figures, taken in alternating short rounds so that both see
+// the same machine load; medians over the rounds.
+struct Paired {
+  double bank_us;
+  double floor_us;
+  double ratio;
+};
+
+Paired MeasurePaired() {
+  BankRun& bank = Bank();
+  static FloorRun floor;
+  constexpr int kRounds = 301;
+  constexpr int kPerRound = 16;
+  std::vector<double> bank_us, floor_us, ratios;
+  const auto time_of = [](auto&& block) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kPerRound; ++i) block();
+    const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+    return took.count() / kPerRound;
+  };
+  for (int r = 0; r < kRounds; ++r) {
+    const double b = time_of([&] { bank.Block(); });
+    const double f = time_of([&] { floor.Block(); });
+    bank_us.push_back(b);
+    floor_us.push_back(f);
+    ratios.push_back(b / f);
+  }
+  const auto median = [](std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  };
+  return {median(bank_us), median(floor_us), median(ratios)};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -281,12 +319,11 @@ int main(int argc, char** argv) {
   for (const auto& [key, count] : BankTransforms().per_kind_length) {
     std::printf("filterbank_transforms_%s_%d: %d\n", KindName(key.first), key.second, count);
   }
-  const auto bank = reporter.times.find("BM_FilterBankBlock44k");
-  const auto floor = reporter.times.find("BM_FftFloorBlock44k");
-  if (bank != reporter.times.end() && floor != reporter.times.end()) {
-    std::printf("filterbank_block_us_44k: %.2f\n", bank->second);
-    std::printf("fft_floor_block_us_44k: %.2f\n", floor->second);
-    std::printf("filterbank_to_fft_floor_ratio_44k: %.3f\n", bank->second / floor->second);
+  if (reporter.times.count("BM_FilterBankBlock44k") != 0 && reporter.times.count("BM_FftFloorBlock44k") != 0) {
+    const Paired paired = MeasurePaired();
+    std::printf("filterbank_block_us_44k: %.2f\n", paired.bank_us);
+    std::printf("fft_floor_block_us_44k: %.2f\n", paired.floor_us);
+    std::printf("filterbank_to_fft_floor_ratio_44k: %.3f\n", paired.ratio);
   }
   benchmark::Shutdown();
   return 0;
