@@ -60,6 +60,12 @@ union ULARGE_INTEGER {
 #ifndef STG_E_INVALIDFUNCTION
 #define STG_E_INVALIDFUNCTION static_cast<HRESULT>(0x80030001u)
 #endif
+#ifndef STG_E_INVALIDPOINTER
+#define STG_E_INVALIDPOINTER static_cast<HRESULT>(0x80030009u)
+#endif
+#ifndef STG_E_MEDIUMFULL
+#define STG_E_MEDIUMFULL static_cast<HRESULT>(0x80030070u)
+#endif
 #ifndef SUCCEEDED
 #define SUCCEEDED(hr) (static_cast<HRESULT>(hr) >= 0)
 #endif
