@@ -197,7 +197,7 @@ TEST(ChartWorker, PushesAndSnapshotsFromTwoThreads) {
     done = true;
   });
   int snapshots = 0;
-  while (!done.load() || chart.processedFrames() < 1) {
+  while (!done.load()) {
     const ChartSnapshot s = chart.getSnapshot();
     chart.setHoveredTrack(snapshots % 33 - 1);
     ASSERT_EQ(s.chart.width(), 570);
@@ -209,8 +209,7 @@ TEST(ChartWorker, PushesAndSnapshotsFromTwoThreads) {
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
   pusher.join();
-  EXPECT_TRUE(Eventually([&] { return chart.queuedFrames() == 0; }));
-  EXPECT_GT(chart.processedFrames(), 0u);
+  EXPECT_TRUE(Eventually([&] { return chart.queuedFrames() == 0 && chart.processedFrames() > 0; }));
   EXPECT_GT(snapshots, 0);
   EXPECT_TRUE(chart.workerRunning());
 }

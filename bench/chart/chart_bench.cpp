@@ -1,0 +1,115 @@
+// The chart worker's cost per analysis frame: statistics and curves for 32
+// tracks of 45 bands, then painting and fading the 570 by 320 canvas.
+#include <cstddef>
+
+#include <gdiplus.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "chart/chart_state.h"
+
+namespace {
+
+using orvanto::AnalysisFrame;
+using orvanto::ChartState;
+
+// Two frames of the shape the engine sends at 44.1 kHz (45 ERB-wide bands),
+// with every track audible and moving between them.
+std::vector<AnalysisFrame> MakeFrames() {
+  std::vector<AnalysisFrame> frames(2);
+  for (int f = 0; f < 2; ++f) {
+    AnalysisFrame& a = frames[f];
+    std::memset(&a, 0, sizeof a);
+    a.track_count = 32;
+    a.channel_count = 2;
+    a.sample_rate = 44100;
+    a.block_length = 1792;
+    a.compensation = 1.0f;  // the loudness weighting looks up both contours
+    a.speed = 3.0f;
+    a.output_mode = a.spectrum_select = 1.0f / 3.0f;
+    a.floor_db = -96.0f;
+    a.band_count = 45;
+    // ERB-rate spacing from 0 Hz to half the sample rate.
+    const double top = 21.4 * std::log10(1.0 + 0.00437 * 22050.0);
+    for (int i = 0; i <= 45; ++i) {
+      const double e = top * i / 45.0;
+      a.band_edges[i] = static_cast<float>((std::pow(10.0, e / 21.4) - 1.0) / 0.00437);
+    }
+    for (int t = 0; t < 32; ++t) {
+      for (int b = 0; b < 45; ++b) {
+        // Envelopes move by about a dB from one frame to the next.
+        const double db = -30.0 - t - 10.0 * std::sin(0.3 * b + t + 0.1 * f);
+        const float e = static_cast<float>(std::pow(10.0, db / 10.0));
+        a.input_energy[t][b] = e;
+        a.output_energy[t][b] = e * (1.0f + 0.1f * f);
+        a.change_energy[t][b] = e * 0.1f;
+        a.masked_energy[t][b] = t == b % 32 ? 0.0f : e;
+      }
+    }
+  }
+  return frames;
+}
+
+void BM_ChartWorkerFrame(benchmark::State& state) {
+  const std::vector<AnalysisFrame> frames = MakeFrames();
+  ChartState chart(ChartState::Options{false, {}});
+  std::size_t i = 0;
+  for (auto _ : state) {
+    chart.render(frames[i++ & 1]);
+  }
+}
+BENCHMARK(BM_ChartWorkerFrame)->Unit(benchmark::kMillisecond);
+
+void BM_ChartPaint(benchmark::State& state) {
+  const std::vector<AnalysisFrame> frames = MakeFrames();
+  ChartState chart(ChartState::Options{false, {}});
+  chart.render(frames[0]);
+  chart.render(frames[1]);
+  for (auto _ : state) {
+    chart.paint();
+  }
+}
+BENCHMARK(BM_ChartPaint)->Unit(benchmark::kMillisecond);
+
+void BM_ChartSnapshot(benchmark::State& state) {
+  const std::vector<AnalysisFrame> frames = MakeFrames();
+  ChartState chart(ChartState::Options{false, {}});
+  chart.render(frames[0]);
+  chart.render(frames[1]);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(chart.getSnapshot());
+  }
+}
+BENCHMARK(BM_ChartSnapshot)->Unit(benchmark::kMillisecond);
+
+// The headline figure: mean worker time per frame over a few seconds of audio.
+void ReportFrameTime() {
+  const std::vector<AnalysisFrame> frames = MakeFrames();
+  ChartState chart(ChartState::Options{false, {}});
+  for (int i = 0; i < 10; ++i) chart.render(frames[i & 1]);
+  constexpr int kFrames = 250;
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kFrames; ++i) chart.render(frames[i & 1]);
+  const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+  std::printf("chart_frame_ms: %.3f\n", spent.count() / kFrames);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Gdiplus::GdiplusStartupInput input;
+  ULONG_PTR token = 0;
+  Gdiplus::GdiplusStartup(&token, &input, nullptr);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  ReportFrameTime();
+  Gdiplus::GdiplusShutdown(token);
+  return 0;
+}

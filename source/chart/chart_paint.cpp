@@ -1,0 +1,151 @@
+// The chart worker's painter: every track's band between its last two curves,
+// drawn with GDI+ into an off-screen bitmap that the canvas fades toward.
+#include <cstddef>
+
+#include <gdiplus.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "chart/chart_paint.h"
+#include "chart/chart_state.h"
+
+namespace orvanto {
+
+using namespace Gdiplus;
+using namespace Gdiplus::DllExports;
+
+static_assert(sizeof(CurvePoint) == sizeof(GpPointF), "curves are handed to GDI+ as they are");
+
+namespace {
+
+GpImage* AsImage(GpBitmap* bitmap) { return reinterpret_cast<GpImage*>(bitmap); }
+GpBrush* AsBrush(GpLineGradient* brush) { return reinterpret_cast<GpBrush*>(brush); }
+
+// Weight of curve c (32 = the summary) for the hovered track; 0 skips it.
+float CurveWeight(int curve, int hovered) {
+  const bool summary = curve == ChartState::kTracks;
+  if (hovered < 0) return summary ? 1.0f : 0.5f;
+  if (summary) return 0.0f;
+  return curve == hovered ? 2.0f : 0.25f;
+}
+
+bool AllBelowChart(const Curve& a, const Curve& b) {
+  const auto below = [](const CurvePoint& p) { return p.y < -96.0f; };
+  return std::all_of(a.begin(), a.end(), below) && std::all_of(b.begin(), b.end(), below);
+}
+
+}  // namespace
+
+struct PaintBitmap {
+  GpBitmap* bitmap = nullptr;
+  int width = 0;
+  int height = 0;
+};
+
+void PaintBitmapDeleter::operator()(PaintBitmap* bitmap) const {
+  if (bitmap == nullptr) return;
+  if (bitmap->bitmap != nullptr) GdipDisposeImage(AsImage(bitmap->bitmap));
+  delete bitmap;
+}
+
+void BitmapToFloatRgba(GpImage* image, halvex::vst::FloatRgbaImage& target) {
+  UINT w = 0, h = 0;
+  GdipGetImageWidth(image, &w);
+  GdipGetImageHeight(image, &h);
+  const INT width = static_cast<INT>(w), height = static_cast<INT>(h);
+  GpBitmap* copy = nullptr;
+  if (GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppPARGB, nullptr, &copy) != Ok || !copy) return;
+  GpGraphics* graphics = nullptr;
+  if (GdipGetImageGraphicsContext(AsImage(copy), &graphics) == Ok && graphics) {
+    GdipDrawImageRectI(graphics, image, 0, 0, width, height);
+    GdipDeleteGraphics(graphics);
+  }
+  BitmapData locked{};
+  const GpRect whole(0, 0, width, height);
+  if (GdipBitmapLockBits(copy, &whole, ImageLockModeRead, PixelFormat32bppPARGB, &locked) == Ok) {
+    target.resize(width, height);
+    float* out = target.data();
+    for (INT y = 0; y < height; ++y) {
+      const auto* row = static_cast<const unsigned char*>(locked.Scan0) + static_cast<std::ptrdiff_t>(y) * locked.Stride;
+      for (INT i = 0; i < width * 4; ++i) *out++ = static_cast<float>(row[i]) * 0.003921569f;
+    }
+    GdipBitmapUnlockBits(copy, &locked);
+  }
+  GdipDisposeImage(AsImage(copy));
+}
+
+void ChartState::paint() {
+  int w = 0, h = 0;
+  {
+    SpinLockGuard guard(&lock_);
+    w = canvas_.width();
+    h = canvas_.height();
+  }
+  const int hovered = hovered_track_.load();
+
+  if (!paint_bitmap_ || paint_bitmap_->width != w || paint_bitmap_->height != h) {
+    std::unique_ptr<PaintBitmap, PaintBitmapDeleter> fresh(new PaintBitmap{nullptr, w, h});
+    GdipCreateBitmapFromScan0(w, h, 0, PixelFormat32bppPARGB, nullptr, &fresh->bitmap);
+    paint_bitmap_ = std::move(fresh);
+  }
+  GpBitmap* bitmap = paint_bitmap_->bitmap;
+  GpGraphics* graphics = nullptr;
+  if (bitmap && GdipGetImageGraphicsContext(AsImage(bitmap), &graphics) == Ok && graphics) {
+    GdipGraphicsClear(graphics, 0);
+    GdipSetPixelOffsetMode(graphics, PixelOffsetModeHalf);
+    GdipSetSmoothingMode(graphics, SmoothingModeAntiAlias);
+    GdipSetCompositingMode(graphics, CompositingModeSourceOver);
+    TrackStats stats;
+    for (int c = 0; c <= kTracks; ++c) {
+      {
+        SpinLockGuard guard(&lock_);
+        stats = c < kTracks ? rows_[c] : summary_;
+      }
+      const float weight = CurveWeight(c, hovered);
+      // A lone point has no band to draw (and no neighbour for its slope).
+      if (weight == 0.0f || stats.points.size() < 2) continue;
+      if (stats.previous_points.size() != stats.points.size()) stats.previous_points = stats.points;
+      if (AllBelowChart(stats.points, stats.previous_points)) continue;
+
+      const Curve p = curveToBezier(stats.points, w, h);
+      Curve q = curveToBezier(stats.previous_points, w, h);
+      std::reverse(q.begin(), q.end());
+      GpPath* path = nullptr;
+      if (GdipCreatePath(FillModeAlternate, &path) != Ok || !path) continue;
+      GdipAddPathBeziers(path, reinterpret_cast<const GpPointF*>(p.data()), static_cast<INT>(p.size()));
+      GdipAddPathBeziers(path, reinterpret_cast<const GpPointF*>(q.data()), static_cast<INT>(q.size()));
+      GdipClosePathFigures(path);
+
+      const GradientStops stops = ComputeStops(stats, c, weight, w, h);
+      const GpPointF from(0.0f, 0.0f), to(static_cast<REAL>(w), 0.0f);
+      GpLineGradient* brush = nullptr;
+      if (GdipCreateLineBrush(&from, &to, 0xff000000u, 0xff000000u, WrapModeTile, &brush) == Ok && brush) {
+        GdipSetLinePresetBlend(brush, stops.colours.data(), stops.positions.data(),
+                               static_cast<INT>(stops.colours.size()));
+        GdipFillPath(graphics, AsBrush(brush), path);
+        GdipDeleteBrush(AsBrush(brush));
+      }
+      GdipDeletePath(path);
+    }
+    GdipDeleteGraphics(graphics);
+  }
+  if (bitmap) BitmapToFloatRgba(AsImage(bitmap), layer_);
+
+  const double a = FadeFactor(elapsed_, persistence_);
+  const float keep = static_cast<float>(a);
+  const float take = static_cast<float>(1.0 - a);
+  {
+    SpinLockGuard guard(&lock_);
+    // A layer that failed to paint at the canvas's size is not blended.
+    if (layer_.width() == canvas_.width() && layer_.height() == canvas_.height() && layer_.data()) {
+      float* dst = canvas_.data();
+      const float* src = layer_.data();
+      const std::size_t count = canvas_.pixelCount() * 4;
+      for (std::size_t i = 0; i < count; ++i) dst[i] = keep * dst[i] + take * src[i];
+    }
+  }
+  elapsed_ = 0.0;
+}
+
+}  // namespace orvanto

@@ -1,0 +1,159 @@
+// The painted chart image after known frames, through our GDI+ layer.
+#include <cstddef>
+
+#include <gdiplus.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "chart/channel_color.h"
+#include "chart/chart_paint.h"
+#include "chart/chart_state.h"
+#include "frame_builder.h"
+
+namespace orvanto {
+namespace {
+
+using namespace Gdiplus;
+using namespace Gdiplus::DllExports;
+
+constexpr int kBands = 24;
+const double kFrameSeconds = 1792.0 / 44100.0;
+
+// Track t lies flat at `top` - 2t dB across the chart.
+std::unique_ptr<AnalysisFrame> FlatTracks(double top, float speed = 1.0f) {
+  auto frame = test::MakeLogFrame(kBands, 40.0f, 22000.0f);
+  frame->speed = speed;
+  for (int t = 0; t < 32; ++t) {
+    for (int b = 0; b < kBands; ++b) {
+      const double width = frame->band_edges[b + 1] - frame->band_edges[b];
+      frame->output_energy[t][b] = test::EnergyForLevel(top - 2.0 * t, width);
+    }
+  }
+  return frame;
+}
+
+// The row of pixels whose centre lies at `db` (3 1/3 pixels per dB).
+int RowAt(double db) { return static_cast<int>(std::floor(-db * 320.0 / 96.0)); }
+
+const float* Pixel(const ChartSnapshot& s, int x, int y) { return s.chart.pixel(x, y); }
+
+// One painted band as the canvas shows it after one blend with weight 1 - a.
+void ExpectBand(const ChartSnapshot& s, int track, double centre_db, float f, double blend) {
+  const ArgbBytes c = ChannelColor(track);
+  const float* p = Pixel(s, 285, RowAt(centre_db));
+  const double expected[4] = {c.b * f, c.g * f, c.r * f, 255.0};
+  for (int ch = 0; ch < 4; ++ch) {
+    EXPECT_NEAR(p[ch] / blend * 255.0, expected[ch], 1.5) << "track " << track << " channel " << ch;
+  }
+}
+
+void SavePng(const halvex::vst::FloatRgbaImage& image, double gain, const std::string& name) {
+  const char* dir = std::getenv("HALVEX_TEST_OUTPUT");
+  if (dir == nullptr) return;
+  std::filesystem::create_directories(dir);
+  GpBitmap* bitmap = nullptr;
+  if (GdipCreateBitmapFromScan0(image.width(), image.height(), 0, PixelFormat32bppPARGB, nullptr, &bitmap) != Ok) return;
+  BitmapData data{};
+  const GpRect whole(0, 0, image.width(), image.height());
+  if (GdipBitmapLockBits(bitmap, &whole, ImageLockModeWrite, PixelFormat32bppPARGB, &data) == Ok) {
+    for (int y = 0; y < image.height(); ++y) {
+      auto* row = static_cast<unsigned char*>(data.Scan0) + y * data.Stride;
+      const float* src = image.pixel(0, y);
+      for (int i = 0; i < image.width() * 4; ++i) {
+        const double v = (i % 4 == 3 ? 1.0 : std::sqrt(gain * src[i])) * 255.0;
+        row[i] = static_cast<unsigned char>(std::clamp(v, 0.0, 255.0));
+      }
+    }
+    GdipBitmapUnlockBits(bitmap, &data);
+  }
+  const std::wstring path = (std::filesystem::path(dir) / name).wstring();
+  GdipSaveImageToFile(reinterpret_cast<GpImage*>(bitmap), path.c_str(), &kPngEncoderClsid, nullptr);
+  GdipDisposeImage(reinterpret_cast<GpImage*>(bitmap));
+}
+
+using ChartPaint = ::testing::Test;
+
+TEST_F(ChartPaint, EachTrackBandInItsColourAndTheCanvasFades) {
+  ChartState chart(ChartState::Options{false, {}});
+  chart.render(*FlatTracks(-20.0));
+  // A first curve has no thickness yet: nothing is painted.
+  const ChartSnapshot first = chart.copySnapshot();
+  EXPECT_EQ(Pixel(first, 285, RowAt(-20.5))[3], 0.0f);
+
+  chart.render(*FlatTracks(-21.0));
+  const ChartSnapshot s = chart.copySnapshot();
+  const double blend = 1.0 - ChartState::FadeFactor(kFrameSeconds, 1.0f);
+  SavePng(s.chart, 1.0 / blend, "chart_paint.png");
+  // 1 dB thick bands (3 px per dB): tracks at 0.5 x 1.2 / 4, the summary
+  // (track 0 everywhere, painted last) at 1.2 / 4.
+  ExpectBand(s, 0, -20.5, 0.3f, blend);
+  for (int t : {1, 2, 5, 16, 31}) ExpectBand(s, t, -20.5 - 2.0 * t, 0.15f, blend);
+  // Between two bands the canvas stays clear.
+  for (int t : {0, 7, 30}) EXPECT_EQ(Pixel(s, 285, RowAt(-21.5 - 2.0 * t))[3], 0.0f) << t;
+  // Above the loudest track nothing is painted.
+  EXPECT_EQ(Pixel(s, 285, RowAt(-10.0))[3], 0.0f);
+
+  // The same curves again: no band, so the canvas only fades (speed 3).
+  const float before = Pixel(s, 285, RowAt(-30.5))[2];
+  chart.render(*FlatTracks(-21.0, 3.0f));
+  const ChartSnapshot faded = chart.copySnapshot();
+  const double a = ChartState::FadeFactor(kFrameSeconds, 3.0f);
+  EXPECT_NEAR(a, 0.97327, 5e-6);
+  EXPECT_NEAR(Pixel(faded, 285, RowAt(-30.5))[2], a * before, 1e-6);
+}
+
+TEST_F(ChartPaint, HoveredTrackIsBrighterAndTheSummaryHidden) {
+  ChartState chart(ChartState::Options{false, {}});
+  chart.setHoveredTrack(5);
+  chart.render(*FlatTracks(-20.0));
+  chart.render(*FlatTracks(-21.0));
+  const ChartSnapshot s = chart.copySnapshot();
+  const double blend = 1.0 - ChartState::FadeFactor(kFrameSeconds, 1.0f);
+  SavePng(s.chart, 1.0 / blend, "chart_paint_hover.png");
+  ExpectBand(s, 5, -30.5, 0.6f, blend);
+  for (int t : {0, 4, 6, 31}) ExpectBand(s, t, -20.5 - 2.0 * t, 0.075f, blend);
+
+  chart.setHoveredTrack(-1);
+  chart.render(*FlatTracks(-20.0));
+  const ChartSnapshot after = chart.copySnapshot();
+  // Without the hover, track 0 again carries the summary on top.
+  const double a = ChartState::FadeFactor(kFrameSeconds, 1.0f);
+  const float* p = Pixel(after, 285, RowAt(-20.5));
+  const float* q = Pixel(s, 285, RowAt(-20.5));
+  EXPECT_NEAR(p[2], a * q[2] + (1.0 - a) * static_cast<int>(255 * 0.3f) / 255.0, 1.5 / 255.0);
+}
+
+TEST_F(ChartPaint, SilentTracksPaintNothing) {
+  ChartState chart(ChartState::Options{false, {}});
+  chart.render(*FlatTracks(-200.0));
+  chart.render(*FlatTracks(-210.0));
+  const ChartSnapshot s = chart.copySnapshot();
+  for (std::size_t i = 0; i < s.chart.pixelCount() * 4; ++i) ASSERT_EQ(s.chart.data()[i], 0.0f) << i;
+}
+
+TEST_F(ChartPaint, BitmapBytesBecomeFloats) {
+  GpBitmap* bitmap = nullptr;
+  ASSERT_EQ(GdipCreateBitmapFromScan0(2, 1, 0, PixelFormat32bppPARGB, nullptr, &bitmap), Ok);
+  BitmapData data{};
+  const GpRect whole(0, 0, 2, 1);
+  ASSERT_EQ(GdipBitmapLockBits(bitmap, &whole, ImageLockModeWrite, PixelFormat32bppPARGB, &data), Ok);
+  const unsigned char bytes[8] = {255, 128, 0, 255, 0, 0, 0, 0};
+  std::memcpy(data.Scan0, bytes, sizeof bytes);
+  GdipBitmapUnlockBits(bitmap, &data);
+  halvex::vst::FloatRgbaImage image;
+  BitmapToFloatRgba(reinterpret_cast<GpImage*>(bitmap), image);
+  GdipDisposeImage(reinterpret_cast<GpImage*>(bitmap));
+  ASSERT_EQ(image.width(), 2);
+  ASSERT_EQ(image.height(), 1);
+  const float expected[8] = {1.0f, 0.50196081f, 0.0f, 1.0f, 0, 0, 0, 0};
+  for (int i = 0; i < 8; ++i) EXPECT_FLOAT_EQ(image.data()[i], expected[i]) << i;
+}
+
+}  // namespace
+}  // namespace orvanto
