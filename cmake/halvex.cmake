@@ -15,6 +15,8 @@ if(NOT CMAKE_BUILD_TYPE)
 endif()
 
 find_package(PkgConfig REQUIRED)
+# zlib is used by the resources and their tests: found once, at the top.
+find_package(ZLIB REQUIRED)
 if(HALVEX_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()
