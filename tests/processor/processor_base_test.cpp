@@ -20,6 +20,10 @@
 #include "vst3/hosting/hosting.h"
 #include "vst3/ustring.h"
 
+#if HALVEX_HAS_MXCSR
+#include <xmmintrin.h>  // the tests read the modes independently
+#endif
+
 namespace {
 
 using namespace Steinberg;

@@ -18,6 +18,10 @@
 #include "support/allocation_counter.h"
 #endif
 
+#if HALVEX_HAS_MXCSR
+#include <xmmintrin.h>  // the tests read the modes independently
+#endif
+
 namespace {
 
 using namespace Steinberg;

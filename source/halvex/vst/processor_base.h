@@ -27,9 +27,26 @@
 #include "vst3/vstaudioeffect.h"
 #include "vst3/vstspeaker.h"
 
-#if defined(__SSE__) || defined(_M_X64) || defined(_M_AMD64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 1)
+// The SSE control register. With GCC and Clang it is read and written with
+// the instructions themselves, so a 32-bit build without -msse still flushes
+// (every CPU a host runs on has the register).
+#if (defined(__GNUC__) || defined(__clang__)) && (defined(__i386__) || defined(__x86_64__))
+#define HALVEX_HAS_MXCSR 1
+namespace halvex::vst {
+inline unsigned ReadMxcsr() noexcept {
+  unsigned csr;
+  __asm__ volatile("stmxcsr %0" : "=m"(csr));
+  return csr;
+}
+inline void WriteMxcsr(unsigned csr) noexcept { __asm__ volatile("ldmxcsr %0" : : "m"(csr)); }
+}  // namespace halvex::vst
+#elif defined(_M_X64) || defined(_M_AMD64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 1)
 #include <xmmintrin.h>
 #define HALVEX_HAS_MXCSR 1
+namespace halvex::vst {
+inline unsigned ReadMxcsr() noexcept { return _mm_getcsr(); }
+inline void WriteMxcsr(unsigned csr) noexcept { _mm_setcsr(csr); }
+}  // namespace halvex::vst
 #else
 #define HALVEX_HAS_MXCSR 0
 #endif
@@ -88,14 +105,14 @@ class ScopedDenormalFlush {
 
   ScopedDenormalFlush() noexcept {
 #if HALVEX_HAS_MXCSR
-    kept_ = _mm_getcsr() & (kFlushToZero | kDenormalsAreZero);
-    _mm_setcsr(_mm_getcsr() | kFlushToZero);
-    _mm_setcsr(_mm_getcsr() | kDenormalsAreZero);
+    kept_ = ReadMxcsr() & (kFlushToZero | kDenormalsAreZero);
+    WriteMxcsr(ReadMxcsr() | kFlushToZero);
+    WriteMxcsr(ReadMxcsr() | kDenormalsAreZero);
 #endif
   }
   ~ScopedDenormalFlush() {
 #if HALVEX_HAS_MXCSR
-    _mm_setcsr((_mm_getcsr() & ~(kFlushToZero | kDenormalsAreZero)) | kept_);
+    WriteMxcsr((ReadMxcsr() & ~(kFlushToZero | kDenormalsAreZero)) | kept_);
 #endif
   }
   ScopedDenormalFlush(const ScopedDenormalFlush&) = delete;
