@@ -9,5 +9,5 @@ if(TARGET hx_gdiplus AND TARGET orvanto_resources)
   halvex_add_test(toolkit_widgets_test LABEL toolkit
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/widgets_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/editor_preview_test.cpp
-    LIBS halvex_vst ZLIB::ZLIB)
+    LIBS halvex_vst)
 endif()

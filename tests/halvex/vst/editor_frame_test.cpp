@@ -247,7 +247,8 @@ TEST_F(EditorFrameTest, FullRedrawComesMoreThanFiveSecondsAfterTheLastOne) {
 
   // Other messages do no framework work.
   g_now += 100'000'000;
-  EXPECT_EQ(editor_->notify(nullptr, "timer fired"), VSTGUI::kMessageUnknown);  // same text, other object
+  static const char same_text[] = "timer fired";  // an array: never merged with the timer's literal
+  EXPECT_EQ(editor_->notify(nullptr, same_text), VSTGUI::kMessageUnknown);
   EXPECT_EQ(editor_->lastRedrawTime(), stored + 50'000'001);
 }
 
