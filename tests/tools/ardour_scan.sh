@@ -17,7 +17,9 @@ fail=0
 for want in 'n_inputs="2"' 'n_outputs="2"' 'n_aux_inputs="64"' 'name="OrvantoDemo"'; do
   grep -q "$want" "$cache" || { echo "cache lacks $want"; fail=1; }
 done
-inputs=$(grep -c 'dir: kInput type: k[A-Za-z]* n_busses: 33 .* count: 2' "$work/scan.log" || true)
+# The scanner lists each bus of a direction under the media line of its type.
+inputs=$(awk '/media: kAudio dir: kInput/ {on=1; next} /media:/ {on=0} on && /- bus: [0-9]+ count: 2$/ {n++} END {print n+0}' "$work/scan.log")
 [ "$inputs" -eq 33 ] || { echo "expected 33 stereo input buses, the scan listed $inputs"; fail=1; }
-grep -q 'dir: kOutput type: kMain n_busses: 1 .* bus: 0 count: 2' "$work/scan.log" || { echo "no stereo main output"; fail=1; }
+main_out=$(awk '/media: kAudio dir: kOutput type: kMain/ {on=1; next} /media:/ {on=0} on && /- bus: 0 count: 2$/ {n++} END {print n+0}' "$work/scan.log")
+[ "$main_out" -eq 1 ] || { echo "no stereo main output"; fail=1; }
 exit $fail
