@@ -11,3 +11,9 @@ if(TARGET orvanto_resources)
   target_compile_definitions(toolkit_embedded_files_test PRIVATE
     HALVEX_RESOURCE_MANIFEST="${HALVEX_RESOURCE_MANIFEST}")
 endif()
+
+if(TARGET hx_gdiplus AND TARGET orvanto_resources)
+  halvex_add_test(toolkit_resource_cache_test LABEL toolkit
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/resource_cache_test.cpp
+    LIBS halvex_vst)
+endif()
