@@ -8,6 +8,12 @@ endif()
 if(HALVEX_SANITIZE)
   add_compile_options(-fsanitize=${HALVEX_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=${HALVEX_SANITIZE})
+  # Sanitizer instrumentation makes GCC's flow analysis report uninitialised
+  # reads inside the standard library (std::regex, std::function) that are not
+  # there; the plain build keeps the warning as an error.
+  if(HALVEX_WERROR AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-Wno-error=maybe-uninitialized)
+  endif()
 endif()
 
 if(NOT CMAKE_BUILD_TYPE)

@@ -58,7 +58,10 @@ std::unique_ptr<LoadedModule> LoadedModule::load(const std::string& path, std::s
     module->entered_ = true;
   }
 #else
-  module->handle_ = dlopen(module->binary_path_.c_str(), RTLD_LAZY | RTLD_LOCAL);
+  // The module stays mapped until the process exits, as in hosts that never
+  // unload: its DFT plans live for the process, and unmapping them would turn
+  // reachable memory into lost memory.
+  module->handle_ = dlopen(module->binary_path_.c_str(), RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
   if (module->handle_ == nullptr) {
     const char* reason = dlerror();
     if (error) *error = reason ? reason : "dlopen failed";
