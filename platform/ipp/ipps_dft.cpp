@@ -1,4 +1,4 @@
-// DFTs of our IPP layer on FFTW3. The specification block that the caller
+// DFTs of our IPP layer on FFTW3. The spec block that the caller
 // allocates holds the FFTW plans; plans are made with FFTW_ESTIMATE only
 // (deterministic, never writes into the planning arrays), under one
 // process-wide planner lock, and are never destroyed.

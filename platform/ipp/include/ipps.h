@@ -47,11 +47,11 @@ Ipp32fc* ippsMalloc_32fc(int len);
 Ipp64f* ippsMalloc_64f(int len);
 void ippsFree(void* ptr);
 
-/* DFT set-up. GetSize fills the specification, initialisation and work sizes
+/* DFT set-up. GetSize fills the spec-block, initialisation and work sizes
  * in bytes (all 0 on failure); lengths below 1 are refused with ippStsSizeErr,
  * any flag but IPP_FFT_NODIV_BY_ANY with ippStsFftFlagErr. Init builds the
- * plan into a zeroed specification block of the size asked for; pMemInit may
- * be null. A transform on a null or uninitialised specification returns a
+ * plan into a zeroed spec block of the size asked for; pMemInit may
+ * be null. A transform on a null or uninitialised spec block returns a
  * negative status and touches no memory. */
 IppStatus ippsDFTGetSize_C_32fc(int length, int flag, IppHintAlgorithm hint, int* pSpecSize,
                                 int* pSpecBufferSize, int* pBufferSize);
