@@ -30,7 +30,7 @@ class FftMemoryBuffer {
   std::uint8_t* data_ = nullptr;
 };
 
-// One cached plan: IPP's initialised DFT specification and the work-area size
+// One cached plan: IPP's initialised DFT spec block and the work-area size
 // it asks for (0 when none is needed).
 struct DftSpec {
   std::int32_t work_buffer_size = 0;
