@@ -3,6 +3,9 @@
 halvex_add_test(toolkit_float_image_test LABEL toolkit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/float_rgba_image_test.cpp
   LIBS halvex_vst)
+halvex_add_test(toolkit_properties_test LABEL toolkit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/properties_test.cpp
+  LIBS halvex_vst)
 
 if(TARGET orvanto_resources)
   halvex_add_test(toolkit_embedded_files_test LABEL toolkit
