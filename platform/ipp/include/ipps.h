@@ -47,8 +47,8 @@ Ipp32fc* ippsMalloc_32fc(int len);
 Ipp64f* ippsMalloc_64f(int len);
 void ippsFree(void* ptr);
 
-/* DFT set-up. GetSize fills the spec block, initialisation and work sizes
- * in bytes (all 0 on failure); lengths below 1 are refused with ippStsSizeErr,
+/* DFT set-up. GetSize gives the sizes of a spec block, its initialisation
+ * area and the work area in bytes (all 0 on failure); lengths below 1 are refused with ippStsSizeErr,
  * any flag but IPP_FFT_NODIV_BY_ANY with ippStsFftFlagErr. Init builds the
  * plan into a zeroed spec block of the size asked for; pMemInit may
  * be null. A transform on a null or uninitialised spec block returns a
