@@ -1,14 +1,20 @@
-// The image type and the box blur: plain computation, no GDI+.
+// The image type, the box blur, and the conversions to and from GDI+
+// bitmaps.
 #include "halvex/vst/float_rgba_image.h"
+
+#include <gdiplus.h>
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
 
 #include "halvex/aligned_buffer.h"
 #include "halvex/assert.h"
+#include "halvex/vst/number_conversion.h"
 
 namespace halvex::vst {
 namespace {
@@ -190,6 +196,77 @@ FloatRgbaImage BoxBlurRepeated(const FloatRgbaImage& image, std::int32_t r, std:
     std::swap(result, other);
   }
   return result;
+}
+
+namespace {
+
+constexpr float kByteToFloat = 0.003921569f;  // the float nearest 1 / 255
+
+// Not less than 1 (and NaN) is 255, 0 and below is 0, else v * 255 truncated.
+std::uint8_t FloatToByte(float v) {
+  if (!(v < 1.0f)) return 255;
+  if (v <= 0.0f) return 0;
+  return static_cast<std::uint8_t>(v * 255.0f);
+}
+
+std::int32_t ImageSide(UINT side) {
+  return side > static_cast<UINT>(std::numeric_limits<std::int32_t>::max()) ? 0 : static_cast<std::int32_t>(side);
+}
+
+}  // namespace
+
+FloatRgbaImage ImageToFloatRgba(Gdiplus::Image& image) {
+  const std::int32_t w = ImageSide(image.GetWidth());
+  const std::int32_t h = ImageSide(image.GetHeight());
+  FloatRgbaImage result(w, h);
+  if (result.empty()) return result;
+  Gdiplus::Bitmap bitmap(w, h, PixelFormat32bppPARGB);
+  {
+    Gdiplus::Graphics graphics(&bitmap);
+    graphics.DrawImage(&image, 0, 0, w, h);
+  }
+  const Gdiplus::Rect rect(0, 0, w, h);
+  Gdiplus::BitmapData locked;
+  if (bitmap.LockBits(&rect, Gdiplus::ImageLockModeRead, PixelFormat32bppPARGB, &locked) != Gdiplus::Ok) {
+    return result;
+  }
+  for (std::int32_t y = 0; y < h; ++y) {
+    const auto* row = static_cast<const std::uint8_t*>(locked.Scan0) + static_cast<std::ptrdiff_t>(y) * locked.Stride;
+    float* out = result.pixel(0, y);
+    for (std::int32_t i = 0; i < w * FloatRgbaImage::kChannels; ++i) out[i] = row[i] * kByteToFloat;
+  }
+  bitmap.UnlockBits(&locked);
+  return result;
+}
+
+void CopyFloatRgbaToBitmap(const FloatRgbaImage& image, Gdiplus::Bitmap& bitmap) {
+  if (image.empty()) return;
+  const Gdiplus::Rect rect(0, 0, image.width(), image.height());
+  Gdiplus::BitmapData locked;
+  // A failed lock stays as the bitmap's last status; nothing is written.
+  if (bitmap.LockBits(&rect, Gdiplus::ImageLockModeWrite, PixelFormat32bppPARGB, &locked) != Gdiplus::Ok) return;
+  for (std::int32_t y = 0; y < image.height(); ++y) {
+    auto* row = static_cast<std::uint8_t*>(locked.Scan0) + static_cast<std::ptrdiff_t>(y) * locked.Stride;
+    const float* in = image.pixel(0, y);
+    for (std::int32_t i = 0; i < image.width() * FloatRgbaImage::kChannels; ++i) row[i] = FloatToByte(in[i]);
+  }
+  bitmap.UnlockBits(&locked);
+}
+
+Gdiplus::Bitmap* FloatRgbaImage::toBitmap() const {
+  auto* bitmap = new Gdiplus::Bitmap(width_, height_, PixelFormat32bppPARGB);
+  CopyFloatRgbaToBitmap(*this, *bitmap);
+  return bitmap;
+}
+
+Gdiplus::Bitmap* BlurImage(Gdiplus::Image& image, double range, double scale, std::int32_t iterations) {
+  FloatRgbaImage blurred = BoxBlurRepeated(ImageToFloatRgba(image), TruncateToInt32(range), iterations);
+  // Brightness and opacity together; toBitmap clamps.
+  const float factor = static_cast<float>(scale);
+  float* data = blurred.data();
+  const std::size_t count = blurred.pixelCount() * FloatRgbaImage::kChannels;
+  for (std::size_t i = 0; i < count; ++i) data[i] *= factor;
+  return blurred.toBitmap();
 }
 
 }  // namespace halvex::vst

@@ -2,13 +2,29 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <cstdint>
+#include <limits>
+#include <memory>
 #include <random>
 #include <utility>
 #include <vector>
 
+#include <gdiplus.h>
+
+#include "vstgui/gdiplusglobals.h"
+
 namespace halvex::vst {
 namespace {
+
+class GdiplusEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override { VSTGUI::GDIPlusGlobals::enter(); }
+  void TearDown() override { VSTGUI::GDIPlusGlobals::exit(); }
+};
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new GdiplusEnvironment);
 
 // A line of one-channel values spread into four identical channels.
 std::vector<float> Line(const std::vector<float>& values) {
@@ -258,6 +274,160 @@ TEST(FloatRgbaImage, SurvivesSelfCopyAndSelfMove) {
   ASSERT_EQ(image.data(), block);
   EXPECT_EQ(image.width(), 5);
   EXPECT_EQ(std::vector<float>(image.data(), image.data() + 100), contents);
+}
+
+// Bytes of a PARGB bitmap, row after row, four a pixel (B, G, R, A).
+std::vector<std::uint8_t> ReadBytes(Gdiplus::Bitmap& bitmap) {
+  const INT w = static_cast<INT>(bitmap.GetWidth());
+  const INT h = static_cast<INT>(bitmap.GetHeight());
+  const Gdiplus::Rect rect(0, 0, w, h);
+  Gdiplus::BitmapData data;
+  std::vector<std::uint8_t> out;
+  if (bitmap.LockBits(&rect, Gdiplus::ImageLockModeRead, PixelFormat32bppPARGB, &data) != Gdiplus::Ok) return out;
+  for (INT y = 0; y < h; ++y) {
+    const auto* row = static_cast<const std::uint8_t*>(data.Scan0) + y * data.Stride;
+    out.insert(out.end(), row, row + 4 * w);
+  }
+  bitmap.UnlockBits(&data);
+  return out;
+}
+
+std::unique_ptr<Gdiplus::Bitmap> BitmapOf(INT w, INT h, const std::vector<std::uint8_t>& bytes) {
+  auto bitmap = std::make_unique<Gdiplus::Bitmap>(w, h, PixelFormat32bppPARGB);
+  const Gdiplus::Rect rect(0, 0, w, h);
+  Gdiplus::BitmapData data;
+  EXPECT_EQ(bitmap->LockBits(&rect, Gdiplus::ImageLockModeWrite, PixelFormat32bppPARGB, &data), Gdiplus::Ok);
+  for (INT y = 0; y < h; ++y) {
+    std::copy(bytes.begin() + 4 * w * y, bytes.begin() + 4 * w * (y + 1), static_cast<std::uint8_t*>(data.Scan0) + y * data.Stride);
+  }
+  bitmap->UnlockBits(&data);
+  return bitmap;
+}
+
+// Every byte value 0..255 in every channel, as valid premultiplied pixels
+// (no colour above its alpha).
+std::vector<std::uint8_t> AllBytePixels(int w, int h) {
+  std::vector<std::uint8_t> bytes;
+  for (int i = 0; i < w * h; ++i) {
+    const int a = i % 256;
+    const int k = i / 256;
+    bytes.push_back(static_cast<std::uint8_t>(k == 0 ? a : (a * 3) / 5));
+    bytes.push_back(static_cast<std::uint8_t>(k == 0 ? a : a / 2));
+    bytes.push_back(static_cast<std::uint8_t>(k == 0 ? a : (a * 7) / 8));
+    bytes.push_back(static_cast<std::uint8_t>(k == 0 ? a : 255 - (255 - a) / 4));
+  }
+  return bytes;
+}
+
+TEST(FloatRgbaBitmap, RoundTripThroughPargbBitmapIsExact) {
+  constexpr int w = 32, h = 16;  // two runs of all 256 values
+  std::vector<std::uint8_t> bytes = AllBytePixels(w, h);
+  // The documented pixel: blue 255, green 128, red 0, alpha 255.
+  bytes[0] = 255, bytes[1] = 128, bytes[2] = 0, bytes[3] = 255;
+  const auto source = BitmapOf(w, h, bytes);
+
+  const FloatRgbaImage image = ImageToFloatRgba(*source);
+  ASSERT_EQ(image.width(), w);
+  ASSERT_EQ(image.height(), h);
+  EXPECT_EQ(image.pixel(0, 0)[0], 1.0f);
+  EXPECT_EQ(image.pixel(0, 0)[1], 0.50196081f);
+  EXPECT_EQ(image.pixel(0, 0)[2], 0.0f);
+  EXPECT_EQ(image.pixel(0, 0)[3], 1.0f);
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    ASSERT_EQ(image.data()[i], static_cast<float>(bytes[i]) * 0.003921569f) << "at " << i;
+  }
+
+  const std::unique_ptr<Gdiplus::Bitmap> back(image.toBitmap());
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->GetWidth(), static_cast<UINT>(w));
+  EXPECT_EQ(back->GetPixelFormat(), PixelFormat32bppPARGB);
+  EXPECT_EQ(ReadBytes(*back), bytes);
+}
+
+TEST(FloatRgbaBitmap, FloatsClampAndTruncateToBytes) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    float v;
+    int byte;
+  };
+  const Case cases[] = {{1.5f, 255}, {-0.2f, 0}, {0.999f, 254}, {nan, 255}, {1.0f, 255}, {0.0f, 0},
+                        {0.6f, 153}, {inf, 255}, {-inf, 0},    {-0.0f, 0}, {0.5f, 127}, {1e-9f, 0}};
+  const int n = static_cast<int>(std::size(cases));
+  FloatRgbaImage image(n, 1);
+  for (int x = 0; x < n; ++x) {
+    for (int c = 0; c < 4; ++c) image.pixel(x, 0)[c] = cases[x].v;
+  }
+  // A larger bitmap: only its top-left n by 1 pixels change.
+  auto bitmap = BitmapOf(n + 2, 2, std::vector<std::uint8_t>(4 * (n + 2) * 2, 77));
+  CopyFloatRgbaToBitmap(image, *bitmap);
+  EXPECT_EQ(bitmap->GetLastStatus(), Gdiplus::Ok);
+  const std::vector<std::uint8_t> bytes = ReadBytes(*bitmap);
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < n + 2; ++x) {
+      for (int c = 0; c < 4; ++c) {
+        const int expected = (y == 0 && x < n) ? cases[x].byte : 77;
+        ASSERT_EQ(bytes[4 * ((n + 2) * y + x) + c], expected) << "x " << x << " y " << y;
+      }
+    }
+  }
+}
+
+TEST(FloatRgbaBitmap, TooSmallBitmapIsLeftAloneWithItsStatus) {
+  FloatRgbaImage image(4, 4);
+  for (std::size_t i = 0; i < image.pixelCount() * 4; ++i) image.data()[i] = 1.0f;
+  auto bitmap = BitmapOf(3, 3, std::vector<std::uint8_t>(4 * 9, 9));
+  CopyFloatRgbaToBitmap(image, *bitmap);
+  EXPECT_NE(bitmap->GetLastStatus(), Gdiplus::Ok);
+  EXPECT_EQ(ReadBytes(*bitmap), std::vector<std::uint8_t>(4 * 9, 9));
+}
+
+// BlurImage is the documented chain: to floats, blur with the range
+// truncated, scale every channel, back to bytes.
+std::vector<std::uint8_t> BlurByHand(Gdiplus::Image& image, int r, float scale, int iterations) {
+  FloatRgbaImage f = BoxBlurRepeated(ImageToFloatRgba(image), r, iterations);
+  for (std::size_t i = 0; i < f.pixelCount() * 4; ++i) f.data()[i] *= scale;
+  const std::unique_ptr<Gdiplus::Bitmap> bitmap(f.toBitmap());
+  return ReadBytes(*bitmap);
+}
+
+TEST(FloatRgbaBitmap, BlurImageScalesAlphaAndTruncatesItsRange) {
+  // Alpha 128 (0.502) times 3 is written 255, alpha 51 (0.2) times 3 is 153.
+  {
+    const auto bitmap = BitmapOf(2, 1, {0, 0, 128, 128, 0, 0, 51, 51});
+    const std::unique_ptr<Gdiplus::Bitmap> glow(BlurImage(*bitmap, 0.0, 3.0, 3));
+    ASSERT_NE(glow, nullptr);
+    EXPECT_EQ(ReadBytes(*glow), (std::vector<std::uint8_t>{0, 0, 255, 255, 0, 0, 153, 153}));
+  }
+  // A spot on transparent, blurred for real.
+  constexpr int w = 21, h = 13;
+  std::vector<std::uint8_t> bytes(4 * w * h, 0);
+  for (int x = 8; x < 12; ++x) {
+    for (int y = 5; y < 8; ++y) {
+      for (int c = 0; c < 4; ++c) bytes[4 * (w * y + x) + c] = static_cast<std::uint8_t>(c == 3 ? 255 : 200);
+    }
+  }
+  const auto spot = BitmapOf(w, h, bytes);
+  struct Case {
+    double range;
+    int r;  // what it acts as
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (const Case& c : {Case{2.9, 2}, Case{-2.9, 0}, Case{-40.0, 0}, Case{nan, 0}, Case{1e10, 2147483647}}) {
+    SCOPED_TRACE(c.range);
+    const std::unique_ptr<Gdiplus::Bitmap> glow(BlurImage(*spot, c.range, 3.0, 2));
+    ASSERT_NE(glow, nullptr);
+    EXPECT_EQ(glow->GetWidth(), static_cast<UINT>(w));
+    EXPECT_EQ(glow->GetHeight(), static_cast<UINT>(h));
+    EXPECT_EQ(ReadBytes(*glow), BlurByHand(*spot, c.r, 3.0f, 2));
+  }
+  // The radius really blurs: ink reaches two pixels beyond the spot, no further.
+  const std::unique_ptr<Gdiplus::Bitmap> glow(BlurImage(*spot, 2.9, 1.0, 1));
+  const std::vector<std::uint8_t> out = ReadBytes(*glow);
+  EXPECT_GT(out[4 * (w * 6 + 6) + 3], 0);
+  EXPECT_EQ(out[4 * (w * 6 + 5) + 3], 0);
+  EXPECT_GT(out[4 * (w * 6 + 13) + 3], 0);
+  EXPECT_EQ(out[4 * (w * 6 + 14) + 3], 0);
 }
 
 }  // namespace
