@@ -15,48 +15,9 @@
 #include <string>
 #include <vector>
 
-#include <ipps.h>
-
 #include "engine/process_fixture.h"
 #include "engine/realtime_processor.h"
-#include "halvex/dft.h"
-
-namespace {
-
-enum class Kind { kComplexForward, kComplexInverse, kRealForward, kRealInverse };
-
-bool counting = false;
-std::map<std::pair<Kind, const void*>, long long> counts;
-
-void Count(Kind kind, const void* plan) {
-  if (counting) ++counts[{kind, plan}];
-}
-
-}  // namespace
-
-extern "C" {
-IppStatus __real_ippsDFTFwd_CToC_32fc(const Ipp32fc*, Ipp32fc*, const IppsDFTSpec_C_32fc*, Ipp8u*);
-IppStatus __real_ippsDFTInv_CToC_32fc(const Ipp32fc*, Ipp32fc*, const IppsDFTSpec_C_32fc*, Ipp8u*);
-IppStatus __real_ippsDFTFwd_RToCCS_32f(const Ipp32f*, Ipp32f*, const IppsDFTSpec_R_32f*, Ipp8u*);
-IppStatus __real_ippsDFTInv_CCSToR_32f(const Ipp32f*, Ipp32f*, const IppsDFTSpec_R_32f*, Ipp8u*);
-
-IppStatus __wrap_ippsDFTFwd_CToC_32fc(const Ipp32fc* s, Ipp32fc* d, const IppsDFTSpec_C_32fc* p, Ipp8u* w) {
-  Count(Kind::kComplexForward, p);
-  return __real_ippsDFTFwd_CToC_32fc(s, d, p, w);
-}
-IppStatus __wrap_ippsDFTInv_CToC_32fc(const Ipp32fc* s, Ipp32fc* d, const IppsDFTSpec_C_32fc* p, Ipp8u* w) {
-  Count(Kind::kComplexInverse, p);
-  return __real_ippsDFTInv_CToC_32fc(s, d, p, w);
-}
-IppStatus __wrap_ippsDFTFwd_RToCCS_32f(const Ipp32f* s, Ipp32f* d, const IppsDFTSpec_R_32f* p, Ipp8u* w) {
-  Count(Kind::kRealForward, p);
-  return __real_ippsDFTFwd_RToCCS_32f(s, d, p, w);
-}
-IppStatus __wrap_ippsDFTInv_CCSToR_32f(const Ipp32f* s, Ipp32f* d, const IppsDFTSpec_R_32f* p, Ipp8u* w) {
-  Count(Kind::kRealInverse, p);
-  return __real_ippsDFTInv_CCSToR_32f(s, d, p, w);
-}
-}
+#include "dft_floor.h"
 
 namespace {
 
@@ -151,77 +112,28 @@ BENCHMARK(BM_Engine32Stereo96k)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Engine32Mono44k)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_Engine32Silent44k)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-int LengthOf(Kind kind, const void* plan) {
-  for (int n = 1; n <= 1 << 20; n *= 2) {
-    const halvex::DftSpec* cached = (kind == Kind::kRealForward || kind == Kind::kRealInverse)
-                                        ? halvex::GetRealFloatDftSpec(n)
-                                        : halvex::GetComplexFloatDftSpec(n);
-    if (cached->spec_memory.data() == plan) return n;
-  }
-  return -1;
-}
-
 // The engine against exactly the transforms it ran, over the same audio:
 // 32 loud stereo tracks at 44.1 kHz, 56 host blocks (16 engine blocks).
 void BM_EngineToFftFloor44k(benchmark::State& state) {
   constexpr int kBlocks = 56;
   EngineRun run(44100, 2, true);
-  counts.clear();
-  counting = true;
-  for (int i = 0; i < kBlocks; ++i) run.Block();
-  counting = false;
-  std::map<std::pair<Kind, int>, long long> list;
-  for (const auto& [key, count] : counts) list[{key.first, LengthOf(key.first, key.second)}] += count;
-
-  struct Item {
-    Kind kind;
-    long long count;
-    std::unique_ptr<halvex::Dft<float>> complex;
-    std::unique_ptr<halvex::RealDft<float>> real;
-    halvex::AlignedBuffer<std::complex<float>> a, b;
-    halvex::AlignedBuffer<float> r;
-  };
-  std::vector<Item> items;
-  long long total = 0;
-  for (const auto& [key, count] : list) {
-    Item item;
-    item.kind = key.first;
-    item.count = count;
-    total += count;
-    const int n = key.second;
-    item.a.resize(static_cast<std::uint32_t>(n + 2));
-    item.b.resize(static_cast<std::uint32_t>(n + 2));
-    item.r.resize(static_cast<std::uint32_t>(n + 2));
-    for (std::uint32_t i = 0; i < item.a.size(); ++i) item.a[i] = {0.001f * i, 0.5f};
-    if (item.kind == Kind::kRealForward || item.kind == Kind::kRealInverse) {
-      item.real = std::make_unique<halvex::RealDft<float>>(n);
-    } else {
-      item.complex = std::make_unique<halvex::Dft<float>>(n);
-    }
-    items.push_back(std::move(item));
-  }
+  const halvex::bench::DftCounts counts = halvex::bench::CountDfts([&] {
+    for (int i = 0; i < kBlocks; ++i) run.Block();
+  });
+  halvex::bench::DftFloor fft_floor(counts);
 
   double engine_cpu = 0, floor_cpu = 0;
   for (auto _ : state) {
     double t0 = ThreadSeconds();
     for (int i = 0; i < kBlocks; ++i) run.Block();
     double t1 = ThreadSeconds();
-    for (Item& item : items) {
-      for (long long i = 0; i < item.count; ++i) {
-        switch (item.kind) {
-          case Kind::kComplexForward: item.complex->Forward(item.a.data(), item.b.data()); break;
-          case Kind::kComplexInverse: item.complex->Inverse(item.a.data(), item.b.data()); break;
-          case Kind::kRealForward: item.real->Forward(item.r.data(), item.b.data()); break;
-          case Kind::kRealInverse: item.real->Backward(item.a.data(), item.r.data()); break;
-        }
-      }
-    }
+    fft_floor.Run();
     benchmark::ClobberMemory();
     double t2 = ThreadSeconds();
     engine_cpu += t1 - t0;
     floor_cpu += t2 - t1;
   }
-  state.counters["transforms"] = static_cast<double>(total);
+  state.counters["transforms"] = static_cast<double>(fft_floor.total());
   state.counters["ratio"] = engine_cpu / floor_cpu;
   Figures()["engine_to_fft_floor_ratio_44k"] = engine_cpu / floor_cpu;
   Figures()["engine_fft_floor_cpu_per_audio_second_44k"] =

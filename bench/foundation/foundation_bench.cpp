@@ -17,8 +17,7 @@
 #include <tuple>
 #include <vector>
 
-#include <ipps.h>
-
+#include "dft_floor.h"
 #include "engine_band_layout.h"
 #include "halvex/dft.h"
 #include "halvex/fft_fir_filter.h"
@@ -29,43 +28,6 @@ namespace {
 
 constexpr int kFs = 44100;
 constexpr int kBlock = 1792;
-
-enum class Kind { kComplexForward, kComplexInverse, kRealForward, kRealInverse };
-
-bool counting = false;
-std::map<std::pair<Kind, const void*>, int> counts;
-
-void Count(Kind kind, const void* plan) {
-  if (counting) ++counts[{kind, plan}];
-}
-
-}  // namespace
-
-extern "C" {
-IppStatus __real_ippsDFTFwd_CToC_32fc(const Ipp32fc*, Ipp32fc*, const IppsDFTSpec_C_32fc*, Ipp8u*);
-IppStatus __real_ippsDFTInv_CToC_32fc(const Ipp32fc*, Ipp32fc*, const IppsDFTSpec_C_32fc*, Ipp8u*);
-IppStatus __real_ippsDFTFwd_RToCCS_32f(const Ipp32f*, Ipp32f*, const IppsDFTSpec_R_32f*, Ipp8u*);
-IppStatus __real_ippsDFTInv_CCSToR_32f(const Ipp32f*, Ipp32f*, const IppsDFTSpec_R_32f*, Ipp8u*);
-
-IppStatus __wrap_ippsDFTFwd_CToC_32fc(const Ipp32fc* s, Ipp32fc* d, const IppsDFTSpec_C_32fc* p, Ipp8u* w) {
-  Count(Kind::kComplexForward, p);
-  return __real_ippsDFTFwd_CToC_32fc(s, d, p, w);
-}
-IppStatus __wrap_ippsDFTInv_CToC_32fc(const Ipp32fc* s, Ipp32fc* d, const IppsDFTSpec_C_32fc* p, Ipp8u* w) {
-  Count(Kind::kComplexInverse, p);
-  return __real_ippsDFTInv_CToC_32fc(s, d, p, w);
-}
-IppStatus __wrap_ippsDFTFwd_RToCCS_32f(const Ipp32f* s, Ipp32f* d, const IppsDFTSpec_R_32f* p, Ipp8u* w) {
-  Count(Kind::kRealForward, p);
-  return __real_ippsDFTFwd_RToCCS_32f(s, d, p, w);
-}
-IppStatus __wrap_ippsDFTInv_CCSToR_32f(const Ipp32f* s, Ipp32f* d, const IppsDFTSpec_R_32f* p, Ipp8u* w) {
-  Count(Kind::kRealInverse, p);
-  return __real_ippsDFTInv_CCSToR_32f(s, d, p, w);
-}
-}
-
-namespace {
 
 struct BankRun {
   halvex::FirFilterBank bank;
@@ -100,83 +62,20 @@ BankRun& Bank() {
 }
 
 // The transforms of one bank block, by kind and length.
-struct TransformList {
-  std::map<std::pair<Kind, int>, int> per_kind_length;
-};
-
-int LengthOf(Kind kind, const void* plan) {
-  for (int n = 1; n <= 1 << 16; n *= 2) {
-    const halvex::DftSpec* cached = (kind == Kind::kRealForward || kind == Kind::kRealInverse)
-                                      ? halvex::GetRealFloatDftSpec(n)
-                                      : halvex::GetComplexFloatDftSpec(n);
-    if (cached->spec_memory.data() == plan) return n;
-  }
-  return -1;
-}
-
-const TransformList& BankTransforms() {
-  static const TransformList list = [] {
+const halvex::bench::DftCounts& BankTransforms() {
+  static const halvex::bench::DftCounts counts = [] {
     BankRun& run = Bank();
     run.Block();  // warm
-    counts.clear();
-    counting = true;
-    run.Block();
-    counting = false;
-    TransformList l;
-    for (const auto& [key, count] : counts) l.per_kind_length[{key.first, LengthOf(key.first, key.second)}] += count;
-    return l;
+    return halvex::bench::CountDfts([&] { run.Block(); });
   }();
-  return list;
+  return counts;
 }
 
-// Objects and buffers to run the counted list on its own.
-struct FloorRun {
-  struct Item {
-    Kind kind;
-    int count;
-    halvex::Dft<float>* complex = nullptr;
-    halvex::RealDft<float>* real = nullptr;
-    halvex::AlignedBuffer<std::complex<float>> a, b;
-    halvex::AlignedBuffer<float> r;
-  };
-  std::vector<Item> items;
-  std::vector<std::unique_ptr<halvex::Dft<float>>> complex_dfts;
-  std::vector<std::unique_ptr<halvex::RealDft<float>>> real_dfts;
-
-  FloorRun() {
-    for (const auto& [key, count] : BankTransforms().per_kind_length) {
-      const auto [kind, n] = key;
-      Item item;
-      item.kind = kind;
-      item.count = count;
-      item.a.resize(static_cast<std::uint32_t>(n));
-      item.b.resize(static_cast<std::uint32_t>(n));
-      item.r.resize(static_cast<std::uint32_t>(n));
-      for (std::uint32_t i = 0; i < item.a.size(); ++i) item.a[i] = {0.001f * i, 0.5f};
-      if (kind == Kind::kRealForward || kind == Kind::kRealInverse) {
-        real_dfts.push_back(std::make_unique<halvex::RealDft<float>>(n));
-        item.real = real_dfts.back().get();
-      } else {
-        complex_dfts.push_back(std::make_unique<halvex::Dft<float>>(n));
-        item.complex = complex_dfts.back().get();
-      }
-      items.push_back(std::move(item));
-    }
-  }
-
-  void Block() {
-    for (Item& item : items) {
-      for (int i = 0; i < item.count; ++i) {
-        switch (item.kind) {
-          case Kind::kComplexForward: item.complex->Forward(item.a.data(), item.b.data()); break;
-          case Kind::kComplexInverse: item.complex->Inverse(item.a.data(), item.b.data()); break;
-          case Kind::kRealForward: item.real->Forward(item.r.data(), item.b.data()); break;
-          case Kind::kRealInverse: item.real->Backward(item.a.data(), item.r.data()); break;
-        }
-      }
-    }
-  }
-};
+// The counted list on its own.
+halvex::bench::DftFloor& Floor() {
+  static halvex::bench::DftFloor floor(BankTransforms());
+  return floor;
+}
 
 void BM_FilterBankBlock44k(benchmark::State& state) {
   BankRun& run = Bank();
@@ -189,9 +88,9 @@ void BM_FilterBankBlock44k(benchmark::State& state) {
 BENCHMARK(BM_FilterBankBlock44k)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(9);
 
 void BM_FftFloorBlock44k(benchmark::State& state) {
-  static FloorRun run;
+  halvex::bench::DftFloor& floor = Floor();
   for (auto _ : state) {
-    run.Block();
+    floor.Run();
     benchmark::ClobberMemory();
   }
 }
@@ -256,16 +155,6 @@ class CapturingReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> times;
 };
 
-const char* KindName(Kind kind) {
-  switch (kind) {
-    case Kind::kComplexForward: return "complex_forward";
-    case Kind::kComplexInverse: return "complex_inverse";
-    case Kind::kRealForward: return "real_forward";
-    case Kind::kRealInverse: return "real_inverse";
-  }
-  return "?";
-}
-
 // The two block figures, taken in alternating short rounds so that both see
 // the same machine load; medians over the rounds.
 struct Paired {
@@ -276,7 +165,7 @@ struct Paired {
 
 Paired MeasurePaired() {
   BankRun& bank = Bank();
-  static FloorRun floor;
+  halvex::bench::DftFloor& floor = Floor();
   constexpr int kRounds = 301;
   constexpr int kPerRound = 16;
   std::vector<double> bank_us, floor_us, ratios;
@@ -288,7 +177,7 @@ Paired MeasurePaired() {
   };
   for (int r = 0; r < kRounds; ++r) {
     const double b = time_of([&] { bank.Block(); });
-    const double f = time_of([&] { floor.Block(); });
+    const double f = time_of([&] { floor.Run(); });
     bank_us.push_back(b);
     floor_us.push_back(f);
     ratios.push_back(b / f);
@@ -316,8 +205,8 @@ int main(int argc, char** argv) {
   BankTransforms();
   CapturingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  for (const auto& [key, count] : BankTransforms().per_kind_length) {
-    std::printf("filterbank_transforms_%s_%d: %d\n", KindName(key.first), key.second, count);
+  for (const auto& [key, count] : BankTransforms()) {
+    std::printf("filterbank_transforms_%s_%d: %lld\n", halvex::bench::DftKindName(key.first), key.second, count);
   }
   if (reporter.times.count("BM_FilterBankBlock44k") != 0 && reporter.times.count("BM_FftFloorBlock44k") != 0) {
     const Paired paired = MeasurePaired();
