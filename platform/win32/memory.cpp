@@ -164,7 +164,7 @@ class HGlobalStream final : public IStream {
     const ULONGLONG end = position_ + count;
     if (end > std::numeric_limits<SIZE_T>::max()) return STG_E_MEDIUMFULL;
     if (end > GlobalSize(memory_)) {
-      const HGLOBAL grown = GlobalReAlloc(memory_, static_cast<SIZE_T>(end), GMEM_MOVEABLE);
+      const HGLOBAL grown = GlobalReAlloc(memory_, static_cast<SIZE_T>(end), GMEM_MOVEABLE | GMEM_ZEROINIT);
       if (grown == nullptr) return STG_E_MEDIUMFULL;
       memory_ = grown;
     }
@@ -204,7 +204,9 @@ class HGlobalStream final : public IStream {
   HRESULT SetSize(ULARGE_INTEGER new_size) override {
     std::lock_guard<std::mutex> lock(mutex_);
     if (new_size.QuadPart > std::numeric_limits<SIZE_T>::max()) return STG_E_MEDIUMFULL;
-    const HGLOBAL resized = GlobalReAlloc(memory_, static_cast<SIZE_T>(new_size.QuadPart), GMEM_MOVEABLE);
+    // Growth reads as zero, as a gap left by a write past the end does.
+    const HGLOBAL resized =
+        GlobalReAlloc(memory_, static_cast<SIZE_T>(new_size.QuadPart), GMEM_MOVEABLE | GMEM_ZEROINIT);
     if (resized == nullptr) return STG_E_MEDIUMFULL;
     memory_ = resized;
     return S_OK;
