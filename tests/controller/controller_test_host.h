@@ -1,6 +1,7 @@
-// Host-side fakes for the controller tests: a component handler that records
-// every call, a stream that can refuse or shorten reads and writes, and a
-// peer connection point that keeps the messages it is sent.
+// Host-side fakes for the controller tests, beside the hosting library's
+// objects: a component handler that records every call, a memory stream that
+// can refuse or shorten reads and writes, a peer connection point that keeps
+// the ids of the messages it is sent, and a host that makes no messages.
 #pragma once
 
 #include <algorithm>
@@ -55,59 +56,34 @@ class RecordingHandler : public HostObject<IComponentHandler> {
   }
 };
 
-// A stream over fixed bytes (reads) or a growing buffer (writes), with
-// failure modes: a read or write call k (counted from 0) that delivers only
-// `short_by` bytes fewer, or answers kResultFalse.
-class ScriptedStream : public HostObject<IBStream> {
+// The hosting library's memory stream with failure modes: read or write call
+// k (counted from 0) delivers `short_by` bytes fewer than asked, or answers
+// kResultFalse. Counts the calls and the sizes of the reads asked for.
+class ScriptedStream : public MemoryStream {
  public:
   ScriptedStream() = default;
-  explicit ScriptedStream(std::vector<uint8> data) : bytes(std::move(data)) {}
+  explicit ScriptedStream(const std::vector<uint8>& data) : MemoryStream(data.data(), data.size()) {}
 
-  tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override {
-    if (std::memcmp(iid, FUnknown::iid, 16) == 0 || std::memcmp(iid, IBStream::iid, 16) == 0) {
-      addRef();
-      *obj = static_cast<IBStream*>(this);
-      return kResultOk;
-    }
-    *obj = nullptr;
-    return kNoInterface;
-  }
   tresult PLUGIN_API read(void* buffer, int32 n, int32* done) override {
     const int call = reads++;
     requested_reads.push_back(n);
-    if (done) *done = 0;
-    if (call == fail_call_read) return kResultFalse;
-    if (n < 0) return kInvalidArgument;
-    std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(n), bytes.size() - position);
-    if (call == short_call_read && count > 0) count -= std::min<std::size_t>(count, short_by);
-    std::memcpy(buffer, bytes.data() + position, count);
-    position += count;
-    if (done) *done = static_cast<int32>(count);
-    return kResultOk;
+    if (call == fail_call_read) {
+      if (done) *done = 0;
+      return kResultFalse;
+    }
+    if (call == short_call_read && n > 0) n -= static_cast<int32>(std::min<std::size_t>(static_cast<std::size_t>(n), short_by));
+    return MemoryStream::read(buffer, n, done);
   }
   tresult PLUGIN_API write(void* buffer, int32 n, int32* done) override {
     const int call = writes++;
-    if (done) *done = 0;
-    if (call == fail_call_write) return kResultFalse;
-    std::size_t count = static_cast<std::size_t>(n);
-    if (call == short_call_write) count -= std::min<std::size_t>(count, short_by);
-    const auto* p = static_cast<const uint8*>(buffer);
-    bytes.insert(bytes.end(), p, p + count);
-    if (done) *done = static_cast<int32>(count);
-    return kResultOk;
-  }
-  tresult PLUGIN_API seek(int64 pos, int32, int64* result) override {
-    position = static_cast<std::size_t>(pos);
-    if (result) *result = pos;
-    return kResultOk;
-  }
-  tresult PLUGIN_API tell(int64* pos) override {
-    if (pos) *pos = static_cast<int64>(position);
-    return kResultOk;
+    if (call == fail_call_write) {
+      if (done) *done = 0;
+      return kResultFalse;
+    }
+    if (call == short_call_write && n > 0) n -= static_cast<int32>(std::min<std::size_t>(static_cast<std::size_t>(n), short_by));
+    return MemoryStream::write(buffer, n, done);
   }
 
-  std::vector<uint8> bytes;
-  std::size_t position = 0;
   int reads = 0;
   int writes = 0;
   std::vector<int32> requested_reads;

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "chart/spin_lock_guard.h"
 #include "controller/frame_message.h"
 #include "controller_test_host.h"
 #include "test_controller.h"
@@ -72,6 +74,31 @@ TEST(FrameMessage, AcceptedOnlyForWholeFramesOfTheCount) {
   const void* data = nullptr;
   std::size_t frames = 0;
   EXPECT_EQ(orvanto::ReadFrameMessage(m, data, frames), kResultFalse);
+}
+
+// The frame queue's lock: two threads never hold it at once, so a plain
+// counter incremented under it by both ends exact.
+TEST(SpinLockGuard, TwoThreadsNeverHoldItTogether) {
+  orvanto::SpinFlag flag{0};
+  long counter = 0;
+  int inside = 0;
+  int overlaps = 0;
+  constexpr int kRounds = 200000;
+  auto work = [&] {
+    for (int i = 0; i < kRounds; ++i) {
+      orvanto::SpinLockGuard guard(&flag);
+      if (++inside != 1) ++overlaps;
+      ++counter;
+      --inside;
+    }
+  };
+  std::thread a(work);
+  std::thread b(work);
+  a.join();
+  b.join();
+  EXPECT_EQ(counter, 2L * kRounds);
+  EXPECT_EQ(overlaps, 0);
+  EXPECT_EQ(flag.load(), 0);
 }
 
 class ControllerMessagesTest : public ::testing::Test {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "controller/parameter_texts.h"
 #include "controller_test_host.h"
@@ -40,43 +41,39 @@ class RegistrationTest : public ::testing::Test {
 
 TEST_F(RegistrationTest, TableOfThe37Parameters) {
   struct Row {
-    ParamID tag;
-    const char* title;
-    const char* units;
+    std::string title;
+    std::string units;
     int32 steps;
     double def;
     int32 flags;
   };
-  const Row rows[] = {
-      {0, "Bypass", "", 1, 0.0, 0x10001},
-      {1, "Intensity", "%", 0, 0.5, 1},
-      {2, "Compensation", "", 3, 0.3333333432674408, 1},
-      {3, "Speed", "x", 0, 0.3230074942111969, 1},
-      {4, "Output", "", 3, 0.3333333432674408, 1},
-      {5, "Track 0", "%", 0, 1.0, 1},
-      {14, "Track 9", "%", 0, 1.0, 1},
-      {15, "Track 10", "%", 0, 1.0, 1},
-      {36, "Track 31", "%", 0, 1.0, 1},
+  std::vector<Row> rows = {
+      {"Bypass", "", 1, 0.0, 0x10001},
+      {"Intensity", "%", 0, 0.5, 1},
+      {"Compensation", "", 3, 0.3333333432674408, 1},
+      {"Speed", "x", 0, 0.3230074942111969, 1},
+      {"Output", "", 3, 0.3333333432674408, 1},
   };
+  for (int k = 0; k < 32; ++k) rows.push_back({"Track " + std::to_string(k), "%", 0, 1.0, 1});
+
   ASSERT_EQ(controller_->getParameterCount(), 37);
   for (int32 i = 0; i < 37; ++i) {
+    const Row& r = rows[static_cast<std::size_t>(i)];
     ParameterInfo info{};
     ASSERT_EQ(controller_->getParameterInfo(i, info), kResultOk);
     EXPECT_EQ(info.id, static_cast<ParamID>(i));
-    EXPECT_EQ(info.unitId, 0);
-    EXPECT_EQ(info.shortTitle[0], 0);
-    EXPECT_EQ((info.flags & ParameterInfo::kIsBypass) != 0, i == 0) << i;
-    EXPECT_EQ(controller_->getParamNormalized(static_cast<ParamID>(i)), info.defaultNormalizedValue);
+    EXPECT_EQ(Narrow(info.title), r.title) << i;
+    EXPECT_EQ(Narrow(info.units), r.units) << i;
+    EXPECT_EQ(info.shortTitle[0], 0) << i;
+    EXPECT_EQ(info.stepCount, r.steps) << i;
+    EXPECT_EQ(info.defaultNormalizedValue, r.def) << i;
+    EXPECT_EQ(info.unitId, 0) << i;
+    EXPECT_EQ(info.flags, r.flags) << i;
+    // A parameter starts at its default.
+    EXPECT_EQ(controller_->getParamNormalized(static_cast<ParamID>(i)), r.def) << i;
   }
-  for (const Row& r : rows) {
-    ParameterInfo info{};
-    ASSERT_EQ(controller_->getParameterInfo(static_cast<int32>(r.tag), info), kResultOk);
-    EXPECT_EQ(Narrow(info.title), r.title) << r.tag;
-    EXPECT_EQ(Narrow(info.units), r.units) << r.tag;
-    EXPECT_EQ(info.stepCount, r.steps) << r.tag;
-    EXPECT_EQ(info.defaultNormalizedValue, r.def) << r.tag;
-    EXPECT_EQ(info.flags, r.flags) << r.tag;
-  }
+  ParameterInfo past{};
+  EXPECT_EQ(controller_->getParameterInfo(37, past), kResultFalse);
 }
 
 TEST_F(RegistrationTest, SecondInitializeRegistersNothingAndAnswersOk) {
@@ -107,6 +104,8 @@ TEST_F(RegistrationTest, ValueTexts) {
       {5, 1.7, "1"},         {5, -1.0, "0"},          {20, 1.0, "1"},         {36, 0.0, "0"},
   };
   for (const auto& c : cases) EXPECT_EQ(text(c.tag, c.value), c.text) << c.tag << " at " << c.value;
+  // Every registered tag has a text (text() checks kResultOk).
+  for (ParamID tag = 0; tag < 37; ++tag) EXPECT_FALSE(text(tag, 0.5).empty()) << tag;
 }
 
 TEST_F(RegistrationTest, UnknownTagLeavesTheStringAlone) {

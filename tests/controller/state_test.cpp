@@ -58,12 +58,12 @@ class StateTest : public ::testing::Test {
     for (ParamID t = 0; t < 37; ++t) controller_->setParamNormalized(t, 0.125 + t / 100.0);
   }
   std::vector<uint8> save() {
-    ScriptedStream s;
+    MemoryStream s;
     EXPECT_EQ(controller_->getState(&s), kResultOk);
-    return s.bytes;
+    return s.bytes();
   }
   tresult load(const std::vector<uint8>& bytes, bool own_state) {
-    ScriptedStream s(bytes);
+    MemoryStream s(bytes.data(), bytes.size());
     return own_state ? controller_->setState(&s) : controller_->setComponentState(&s);
   }
 

@@ -5,8 +5,10 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "controller_test_host.h"
 #include "vst3/ustring.h"
@@ -83,20 +85,41 @@ Fn Slot(void* interface_pointer, int slot) {
 }
 
 TEST(EditControllerInterfaces, SlotOrderSeenFromACHost) {
+  // The state and help entries of the bare base all answer alike; these
+  // overrides tell them apart.
   struct Controller : EditController {
     Controller() { parameters.addParameter(u"Gain", u"dB", 0, 0.5, 1, 3); }
+    tresult PLUGIN_API setComponentState(IBStream*) override { return called("setComponentState"); }
+    tresult PLUGIN_API setState(IBStream*) override { return called("setState"); }
+    tresult PLUGIN_API openHelp(TBool) override { return called("openHelp"); }
+    tresult PLUGIN_API openAboutBox(TBool) override { return called("openAboutBox"); }
+    tresult called(const char* name) {
+      last = name;
+      return kResultOk;
+    }
+    std::string last;
   };
   auto* controller = new Controller;
+  auto* host = new HostApplication;
   void* ec = static_cast<IEditController*>(controller);
+  using Init = tresult(PLUGIN_API*)(void*, FUnknown*);
+  using Plain = tresult(PLUGIN_API*)(void*);
   using Count = int32(PLUGIN_API*)(void*);
   using Info = tresult(PLUGIN_API*)(void*, int32, ParameterInfo*);
   using ToString = tresult(PLUGIN_API*)(void*, ParamID, ParamValue, TChar*);
+  using FromString = tresult(PLUGIN_API*)(void*, ParamID, TChar*, ParamValue*);
   using Convert = ParamValue(PLUGIN_API*)(void*, ParamID, ParamValue);
   using Get = ParamValue(PLUGIN_API*)(void*, ParamID);
   using Set = tresult(PLUGIN_API*)(void*, ParamID, ParamValue);
   using Handler = tresult(PLUGIN_API*)(void*, IComponentHandler*);
   using View = void*(PLUGIN_API*)(void*, FIDString);
   using Stream = tresult(PLUGIN_API*)(void*, IBStream*);
+  EXPECT_EQ(Slot<Init>(ec, 3)(ec, host), kResultOk);
+  EXPECT_EQ(controller->getHostContext(), host);
+  EXPECT_EQ(Slot<Stream>(ec, 5)(ec, nullptr), kResultOk);
+  EXPECT_EQ(controller->last, "setComponentState");
+  EXPECT_EQ(Slot<Stream>(ec, 6)(ec, nullptr), kResultOk);
+  EXPECT_EQ(controller->last, "setState");
   EXPECT_EQ(Slot<Stream>(ec, 7)(ec, nullptr), kNotImplemented);  // getState of the bare base
   EXPECT_EQ(Slot<Count>(ec, 8)(ec), 1);
   ParameterInfo info{};
@@ -104,6 +127,10 @@ TEST(EditControllerInterfaces, SlotOrderSeenFromACHost) {
   EXPECT_EQ(info.id, 3u);
   String128 text;
   EXPECT_EQ(Slot<ToString>(ec, 10)(ec, 4, 0.5, text), kResultFalse);
+  TChar number[] = u"0.125";
+  ParamValue parsed = 0.0;
+  EXPECT_EQ(Slot<FromString>(ec, 11)(ec, 3, number, &parsed), kResultOk);
+  EXPECT_EQ(parsed, 0.125);
   EXPECT_EQ(Slot<Convert>(ec, 12)(ec, 3, 0.25), 0.25);
   EXPECT_EQ(Slot<Convert>(ec, 13)(ec, 3, 0.75), 0.75);
   EXPECT_EQ(Slot<Set>(ec, 15)(ec, 3, 2.0), kResultOk);
@@ -111,25 +138,54 @@ TEST(EditControllerInterfaces, SlotOrderSeenFromACHost) {
   auto* handler = new RecordingHandler;
   EXPECT_EQ(Slot<Handler>(ec, 16)(ec, handler), kResultOk);
   EXPECT_EQ(controller->getComponentHandler(), handler);
+  EXPECT_EQ(handler->referenceCount(), 2u);
   EXPECT_EQ(Slot<View>(ec, 17)(ec, "editor"), nullptr);
 
   void* ec2 = static_cast<IEditController2*>(controller);
   using Mode = tresult(PLUGIN_API*)(void*, int32);
+  using Check = tresult(PLUGIN_API*)(void*, TBool);
   EXPECT_EQ(Slot<Mode>(ec2, 3)(ec2, kLinearMode), kResultOk);
   EXPECT_EQ(controller->getKnobMode(), kLinearMode);
+  Slot<Check>(ec2, 4)(ec2, 1);
+  EXPECT_EQ(controller->last, "openHelp");
+  Slot<Check>(ec2, 5)(ec2, 1);
+  EXPECT_EQ(controller->last, "openAboutBox");
 
-  // The host's handler, called through its table by the controller's gestures.
+  // The connection point: connect, notify, disconnect.
+  auto* peer = new EditController;
+  void* cp = static_cast<IConnectionPoint*>(controller);
+  using Link = tresult(PLUGIN_API*)(void*, IConnectionPoint*);
+  using Notify = tresult(PLUGIN_API*)(void*, IMessage*);
+  EXPECT_EQ(Slot<Link>(cp, 3)(cp, peer), kResultOk);
+  EXPECT_EQ(controller->getPeer(), peer);
+  EXPECT_EQ(Slot<Notify>(cp, 5)(cp, nullptr), kInvalidArgument);
+  EXPECT_EQ(Slot<Link>(cp, 4)(cp, peer), kResultOk);
+  EXPECT_EQ(controller->getPeer(), nullptr);
+  peer->release();
+
+  // The host's handler, seen through its table.
   void* h = static_cast<IComponentHandler*>(handler);
   using Edit = tresult(PLUGIN_API*)(void*, ParamID);
+  using Perform = tresult(PLUGIN_API*)(void*, ParamID, ParamValue);
   using Restart = tresult(PLUGIN_API*)(void*, int32);
   Slot<Edit>(h, 3)(h, 9);
+  Slot<Perform>(h, 4)(h, 9, 0.75);
+  Slot<Edit>(h, 5)(h, 9);
   Slot<Restart>(h, 6)(h, kLatencyChanged);
-  ASSERT_EQ(handler->calls.size(), 2u);
-  EXPECT_EQ(handler->calls[0], (HandlerCall{HandlerCall::kBegin, 9, 0.0, 0}));
-  EXPECT_EQ(handler->calls[1], (HandlerCall{HandlerCall::kRestart, 0, 0.0, kLatencyChanged}));
-  controller->terminate();
-  controller->release();
+  const std::vector<HandlerCall> expected = {{HandlerCall::kBegin, 9, 0.0, 0},
+                                             {HandlerCall::kPerform, 9, 0.75, 0},
+                                             {HandlerCall::kEnd, 9, 0.0, 0},
+                                             {HandlerCall::kRestart, 0, 0.0, kLatencyChanged}};
+  EXPECT_EQ(handler->calls, expected);
+
+  // terminate drops the parameters, the handler and the host context.
+  EXPECT_EQ(Slot<Plain>(ec, 4)(ec), kResultOk);
+  EXPECT_EQ(controller->getParameterCount(), 0);
+  EXPECT_EQ(handler->referenceCount(), 1u);
+  EXPECT_EQ(controller->getHostContext(), nullptr);
+  EXPECT_EQ(controller->release(), 0u);
   handler->release();
+  host->release();
 }
 
 class EditControllerTest : public ::testing::Test {
