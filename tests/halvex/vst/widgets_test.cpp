@@ -372,6 +372,31 @@ TEST_F(HXTextTest, DrawsTheTextInsideItsView) {
   }
 }
 
+TEST_F(HXTextTest, SpacedTextDrawsEachCharacterAtItsPitch) {
+  // Far alignment: the last character's right edge stands at x, each one 12
+  // pixels left of the next; nothing is inked between the columns.
+  HXText& text = make(CPoint(150, 30));
+  text.setProperty("text", Json(R"("IIII")"));
+  text.setProperty("alignment", Json(R"("far")"));
+  text.setProperty("font_size", Json("14"));
+  text.setProperty("color", Json("[255, 255, 255, 255]"));
+  text.setProperty("letter_spacing", Json("12"));
+  Canvas canvas(200, 60);
+  text.draw(&canvas.context);
+  std::vector<int> columns(200, 0);
+  for (int y = 0; y < 60; ++y) {
+    for (int x = 0; x < 200; ++x) columns[x] += PixelAt(canvas.bitmap, x, y).a > 64 ? 1 : 0;
+  }
+  // Each glyph "I" ends at its anchor: 114, 126, 138, 150.
+  for (int anchor : {114, 126, 138, 150}) {
+    int ink = 0;
+    for (int x = anchor - 9; x <= anchor + 1; ++x) ink += columns[x];
+    EXPECT_GT(ink, 5) << anchor;
+  }
+  for (int x = 0; x < 100; ++x) EXPECT_EQ(columns[x], 0) << x;
+  for (int x = 152; x < 200; ++x) EXPECT_EQ(columns[x], 0) << x;
+}
+
 // --- MyKnob -------------------------------------------------------------------
 
 class RecordingListener : public VSTGUI::IControlListener {
