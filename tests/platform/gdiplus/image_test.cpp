@@ -141,7 +141,7 @@ TEST(GdiplusImageTest, OpaquePngIsRgbAndTheClassesLoadIt) {
 TEST(GdiplusImageTest, RefusesWhatIsNotAPicture) {
   const std::vector<BYTE> good = MakePng(3, 2, kRgba, true);
   std::vector<BYTE> bad_crc = good;
-  bad_crc[40] ^= 0x55;  // inside the compressed pixels
+  bad_crc[44] ^= 0x55;  // inside the compressed pixels: the chunk no longer matches its CRC
   struct Case {
     const char* name;
     std::vector<BYTE> bytes;

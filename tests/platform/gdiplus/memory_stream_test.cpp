@@ -164,15 +164,11 @@ TEST(HGlobalStreamTest, WritesGrowTheHandleAndGapsReadAsZero) {
   ASSERT_EQ(S_OK, stream->Seek(Offset(0), STREAM_SEEK_SET, nullptr));
   EXPECT_EQ(std::string("he\0\0\0\0", 6), ReadAll(stream)) << "a grown size reads as zero";
 
-  EXPECT_EQ(0u, stream->Release());
   // Without delete_on_release the handle outlives the stream.
-  ASSERT_EQ(S_OK, CreateStreamOnHGlobal(nullptr, FALSE, &stream));
-  stream->Write("x", 1, nullptr);
-  HGLOBAL kept = nullptr;
-  GetHGlobalFromStream(stream, &kept);
-  stream->Release();
-  EXPECT_EQ(1u, GlobalSize(kept));
-  EXPECT_EQ(nullptr, GlobalFree(kept));
+  ASSERT_EQ(S_OK, GetHGlobalFromStream(stream, &handle));
+  EXPECT_EQ(0u, stream->Release());
+  EXPECT_EQ(6u, GlobalSize(handle));
+  EXPECT_EQ(nullptr, GlobalFree(handle));
 }
 
 TEST(HGlobalStreamTest, RefusesDeadHandlesAndNullOutputs) {
