@@ -1,4 +1,4 @@
-// A host block through the processor, and a state round trip.
+// A host block through the processor, a frame request, and a state round trip.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -59,6 +59,52 @@ void BM_ProcessBlock(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ProcessBlock)->Arg(256)->Arg(1024)->Unit(benchmark::kMicrosecond);
+
+// The user-interface thread's cost of one "b2" with the engine's queue full
+// (32 frames): each frame copied out, into its own "u0" message, and sent.
+class DiscardingPeer : public HostObject<IConnectionPoint> {
+ public:
+  tresult PLUGIN_API queryInterface(const TUID, void** obj) override {
+    if (obj) *obj = nullptr;
+    return kNoInterface;
+  }
+  tresult PLUGIN_API connect(IConnectionPoint*) override { return kResultOk; }
+  tresult PLUGIN_API disconnect(IConnectionPoint*) override { return kResultOk; }
+  tresult PLUGIN_API notify(IMessage*) override {
+    ++messages;
+    return kResultOk;
+  }
+  int64 messages = 0;
+};
+
+void BM_FrameRequest(benchmark::State& state) {
+  auto* host = new HostApplication;
+  auto* peer = new DiscardingPeer;
+  auto* processor = new orvanto::Processor;
+  processor->initialize(host);
+  processor->connect(peer);
+  ProcessSetup setup{kRealtime, kSample32, 1024, 44100.0};
+  processor->setupProcessing(setup);
+  IPtr<IMessage> request = owned(allocateMessage(host));
+  request->setMessageID("b2");
+  orvanto::AnalysisFrame frame{};
+  frame.track_count = 32;
+  for (auto _ : state) {
+    state.PauseTiming();
+    while (processor->realtimeProcessor()->analysis_queue().push(frame)) {
+    }
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(processor->notify(request));
+  }
+  state.SetItemsProcessed(peer->messages);
+  state.counters["frames_per_request"] = static_cast<double>(peer->messages) / static_cast<double>(state.iterations());
+  request = nullptr;
+  processor->terminate();
+  processor->release();
+  peer->release();
+  host->release();
+}
+BENCHMARK(BM_FrameRequest)->Unit(benchmark::kMicrosecond);
 
 void BM_StateRoundTrip(benchmark::State& state) {
   auto* processor = new orvanto::Processor;

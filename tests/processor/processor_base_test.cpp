@@ -366,6 +366,52 @@ TEST_F(ProcessorBaseTest, LoadedMembersThatAreNotNumbersGiveDefaults) {
   }
 }
 
+// A number that a float cannot hold would become infinite, and JSON has no
+// infinity: every later save would fail. Such a member counts as absent.
+TEST_F(ProcessorBaseTest, NumbersBeyondTheFloatRangeLoadAsDefaults) {
+  struct Case {
+    const char* text;
+    float intensity;
+  };
+  const Case cases[] = {
+      {"{\"intensity\":1e39}", 0.5f},
+      {"{\"intensity\":-1e300}", 0.5f},
+      {"{\"intensity\":3.4028234663852886e38}", 3.4028234663852886e38f},  // the largest float
+      {"{\"intensity\":-3.4028234663852886e38}", -3.4028234663852886e38f},
+      {"{\"intensity\":1e-45}", 1e-45f},  // a denormal float is kept
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(LoadState(StateBytes(c.text)), kResultOk) << c.text;
+    EXPECT_EQ(processor_->state()[orvanto::kIntensity], c.intensity) << c.text;
+    const std::vector<uint8> saved = SaveState();
+    ASSERT_GT(saved.size(), 4u) << c.text;
+    ASSERT_EQ(LoadState(saved), kResultOk) << c.text;
+    EXPECT_EQ(processor_->state()[orvanto::kIntensity], c.intensity) << c.text;
+  }
+}
+
+// The same for automation: a host value beyond the float range is not taken
+// into the state, which keeps its last value and stays writable.
+TEST_F(ProcessorBaseTest, InfiniteAutomationIsNotTakenIntoTheState) {
+  ProcessSetup setup = MakeSetup(44100.0);
+  ASSERT_EQ(processor_->setupProcessing(setup), kResultOk);
+  ProcessChange(orvanto::kIntensity, 0.75);
+  ProcessChange(orvanto::kIntensity, 1e300);
+  ProcessChange(orvanto::kSpeed, std::numeric_limits<double>::infinity());
+  ProcessChange(orvanto::kBypass, -std::numeric_limits<double>::infinity());
+  const std::vector<uint8> saved = SaveState();
+  ASSERT_GT(saved.size(), 4u);
+  const std::string text(saved.begin() + 4, saved.end());
+  EXPECT_NE(text.find("\"intensity\":0.5,"), std::string::npos) << text;
+  EXPECT_NE(text.find("\"speed\":0.3230074942111969,"), std::string::npos) << text;
+  EXPECT_NE(text.find("\"bypass\":0,"), std::string::npos) << text;
+  ASSERT_EQ(processor_->setupProcessing(setup), kResultOk);
+  EXPECT_EQ(processor_->engine()->config().initial_state[orvanto::kIntensity], 0.5f);
+  ProcessChange(orvanto::kIntensity, 0.75);
+  ASSERT_EQ(processor_->setupProcessing(setup), kResultOk);
+  EXPECT_EQ(processor_->state()[orvanto::kIntensity], 0.75f);
+}
+
 TEST_F(ProcessorBaseTest, BadStreamsAreRefusedAndChangeNothing) {
   ASSERT_EQ(LoadState(StateBytes("{\"intensity\":0.7}")), kResultOk);
   const std::vector<uint8> before = SaveState();
@@ -465,6 +511,12 @@ TEST_F(ProcessorBaseTest, ActivityMessages) {
   EXPECT_EQ(peer_->received.size(), 2u);
   host_->fail = false;
 
+  // A message that could not carry the flag is not sent.
+  host_->bare = true;
+  EXPECT_EQ(processor_->setActive(true), kResultOk);
+  EXPECT_EQ(peer_->received.size(), 2u);
+  host_->bare = false;
+
   EXPECT_EQ(processor_->disconnect(peer_), kResultOk);
   EXPECT_EQ(processor_->setActive(true), kResultOk);
   EXPECT_EQ(peer_->received.size(), 2u);
@@ -522,6 +574,19 @@ TEST_F(FrameRequestTest, AFrameWithoutMessageIsDropped) {
   EXPECT_TRUE(processor_->engine()->frames.empty());
 }
 
+// Frames whose message has no attribute list are dropped, not sent empty.
+TEST_F(FrameRequestTest, AFrameWithoutAttributeListIsDropped) {
+  ProcessSetup setup = MakeSetup(44100.0);
+  ASSERT_EQ(processor_->setupProcessing(setup), kResultOk);
+  for (int i = 1; i <= 2; ++i) processor_->engine()->frames.push_back(Frame(i));
+  IPtr<IMessage> request = owned(allocateMessage(host_));
+  request->setMessageID("b2");
+  host_->bare = true;
+  EXPECT_EQ(processor_->notify(request), kResultOk);
+  EXPECT_TRUE(peer_->received.empty());
+  EXPECT_TRUE(processor_->engine()->frames.empty());
+}
+
 TEST_F(FrameRequestTest, OtherIdentifiersGoToTheComponentBase) {
   ProcessSetup setup = MakeSetup(44100.0);
   ASSERT_EQ(processor_->setupProcessing(setup), kResultOk);
@@ -537,6 +602,17 @@ TEST_F(FrameRequestTest, OtherIdentifiersGoToTheComponentBase) {
     message->setMessageID("TextMessage");
     message->getAttributes()->setString("Text", u"hello");
     EXPECT_EQ(processor_->notify(message), kResultOk);
+  }
+  {
+    IPtr<IMessage> message = owned(allocateMessage(host_));  // a text message without its text
+    message->setMessageID("TextMessage");
+    EXPECT_EQ(processor_->notify(message), kResultFalse);
+  }
+  // Messages without attribute list are read null-safely.
+  for (const char* id : {"TextMessage", "b0", "u0", "x"}) {
+    IPtr<IMessage> message = owned(static_cast<IMessage*>(new BareMessage));
+    message->setMessageID(id);
+    EXPECT_EQ(processor_->notify(message), kResultFalse) << id;
   }
   EXPECT_TRUE(peer_->received.empty());
   EXPECT_EQ(processor_->engine()->frames.size(), 1u);

@@ -66,12 +66,35 @@ class RecordingPeer : public HostObject<Vst::IConnectionPoint> {
   }
 };
 
+// A message without attribute list, as a careless host may hand out.
+class BareMessage : public HostObject<Vst::IMessage> {
+ public:
+  tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override {
+    if (!obj) return kInvalidArgument;
+    if (FUnknownPrivate::iidEqual(iid, FUnknown::iid) || FUnknownPrivate::iidEqual(iid, Vst::IMessage::iid)) {
+      addRef();
+      *obj = static_cast<Vst::IMessage*>(this);
+      return kResultOk;
+    }
+    *obj = nullptr;
+    return kNoInterface;
+  }
+  FIDString PLUGIN_API getMessageID() override { return id_.c_str(); }
+  void PLUGIN_API setMessageID(FIDString id) override { id_ = id ? id : ""; }
+  Vst::IAttributeList* PLUGIN_API getAttributes() override { return nullptr; }
+
+ private:
+  std::string id_;
+};
+
 // Makes messages until told to fail; counts every request.
 class FlakyHost : public Vst::HostApplication {
  public:
   bool fail = false;
   // Fails only request number fail_at (0-based) when >= 0.
   int fail_at = -1;
+  // Hands out messages without attribute list.
+  bool bare = false;
   int requests = 0;
 
   tresult PLUGIN_API createInstance(TUID cid, TUID iid, void** obj) override {
@@ -79,6 +102,10 @@ class FlakyHost : public Vst::HostApplication {
     if (fail || request == fail_at) {
       if (obj) *obj = nullptr;
       return kResultFalse;
+    }
+    if (bare && obj && FUnknownPrivate::iidEqual(cid, Vst::IMessage::iid)) {
+      *obj = static_cast<Vst::IMessage*>(new BareMessage);
+      return kResultOk;
     }
     return HostApplication::createInstance(cid, iid, obj);
   }

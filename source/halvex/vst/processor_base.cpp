@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <limits>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
@@ -36,7 +38,10 @@ std::string HostExecutablePath() {
   std::vector<char> buffer(8192, '\0');
   const DWORD length = GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
   if (length == 0) return std::string();
-  return std::string(buffer.data());
+  // Older Windows leave a cut path unterminated: never read past the buffer.
+  const std::size_t size = std::min<std::size_t>(length, buffer.size());
+  const char* begin = buffer.data();
+  return std::string(begin, std::find(begin, begin + size, '\0'));
 }
 
 Steinberg::tresult ReadStateText(Steinberg::IBStream* stream, std::string& text) {
@@ -93,6 +98,14 @@ Steinberg::tresult ParseStateObject(const std::string& text, picojson::object& o
   if (!value.is<picojson::object>()) return Steinberg::kResultFalse;
   object = value.get<picojson::object>();
   return Steinberg::kResultOk;
+}
+
+bool StateMemberToFloat(const picojson::value& member, float& out) {
+  if (!member.is<double>()) return false;
+  const double value = member.get<double>();
+  if (!(std::fabs(value) <= static_cast<double>(std::numeric_limits<float>::max()))) return false;
+  out = static_cast<float>(value);
+  return true;
 }
 
 picojson::object MigrateState(picojson::object object) {

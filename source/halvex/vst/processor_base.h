@@ -95,6 +95,10 @@ Steinberg::tresult ParseStateObject(const std::string& text, picojson::object& o
 // The hook a loaded object passes through before it is read: looks up
 // "version" and returns the object unchanged.
 picojson::object MigrateState(picojson::object object);
+// A loaded member as a float: true for a JSON number within the float range.
+// A larger magnitude would become infinite, which no later state could write
+// (JSON has no infinity), so the caller treats it like a missing member.
+bool StateMemberToFloat(const picojson::value& member, float& out);
 
 // Sets the calling thread's flush-to-zero and denormals-are-zero modes for
 // its lifetime, then puts both bits back as they were, leaving the others.
@@ -191,12 +195,12 @@ class ProcessorBase : public Steinberg::Vst::AudioEffect {
   // Tells the controller whether processing is active; nothing else changes.
   tresult PLUGIN_API setActive(TBool state) override {
     try {
+      // A message without an attribute list could not carry the flag: not sent.
       Steinberg::IPtr<Steinberg::Vst::IMessage> message = Steinberg::owned(allocateMessage());
-      if (message) {
+      Steinberg::Vst::IAttributeList* attributes = message ? message->getAttributes() : nullptr;
+      if (attributes) {
         message->setMessageID(kActiveMessageId);
-        if (Steinberg::Vst::IAttributeList* attributes = message->getAttributes()) {
-          attributes->setInt(kActiveAttributeId, state ? 1 : 0);
-        }
+        attributes->setInt(kActiveAttributeId, state ? 1 : 0);
         sendMessage(message);
       }
       return Steinberg::kResultOk;
@@ -222,8 +226,8 @@ class ProcessorBase : public Steinberg::Vst::AudioEffect {
     }
   }
 
-  // A missing or non-numeric member gives that parameter its default; no
-  // value is clamped. A running engine only drops its pending values and
+  // A missing or non-numeric member, or one beyond the float range, gives
+  // that parameter its default; no value is clamped. A running engine only drops its pending values and
   // is offered the loaded state; the next build starts from it.
   tresult PLUGIN_API setState(Steinberg::IBStream* stream) override {
     try {
@@ -237,11 +241,7 @@ class ProcessorBase : public Steinberg::Vst::AudioEffect {
       for (uint32 t = 0; t < kParameterCount; ++t) local[t] = 0.0f;
       for (uint32 t = 0; t < kParameterCount; ++t) {
         const auto it = object.find(Parameters::Key(t));
-        if (it != object.end() && it->second.template is<double>()) {
-          local[t] = static_cast<float>(it->second.template get<double>());
-        } else {
-          local[t] = Parameters::Default(t);
-        }
+        if (it == object.end() || !StateMemberToFloat(it->second, local[t])) local[t] = Parameters::Default(t);
         if (realtime_processor_) {
           float dropped;
           realtime_processor_->GetPendingValues()[t].TryTake(dropped);
@@ -356,10 +356,12 @@ class ProcessorBase : public Steinberg::Vst::AudioEffect {
   }
 
   // Values the running engine received and nobody took yet go into state_.
+  // An infinite one (a host's out-of-range automation) is dropped: state_
+  // must stay writable as JSON.
   void TakePendingValue(uint32 tag) {
     if (!realtime_processor_) return;
     float value;
-    if (realtime_processor_->GetPendingValues()[tag].TryTake(value)) state_[tag] = value;
+    if (realtime_processor_->GetPendingValues()[tag].TryTake(value) && std::isfinite(value)) state_[tag] = value;
   }
   void SyncPendingValues() {
     for (uint32 t = 0; t < kParameterCount; ++t) TakePendingValue(t);
@@ -368,7 +370,8 @@ class ProcessorBase : public Steinberg::Vst::AudioEffect {
   // Empties the engine's analysis queue (Frame: a trivially copyable record,
   // popped by PopAnalysisFrame), then sends each frame, oldest first, as one
   // message with count 1 and the frame's bytes. A message that cannot be
-  // allocated drops its frame; send results are not looked at.
+  // allocated, or has no attribute list, drops its frame; send results are
+  // not looked at.
   template <class Frame>
   tresult SendQueuedFrames() {
     try {
@@ -381,12 +384,11 @@ class ProcessorBase : public Steinberg::Vst::AudioEffect {
       }
       for (const Frame& queued : frames) {
         Steinberg::IPtr<Steinberg::Vst::IMessage> message = Steinberg::owned(allocateMessage());
-        if (!message) continue;
+        Steinberg::Vst::IAttributeList* attributes = message ? message->getAttributes() : nullptr;
+        if (!attributes) continue;
         message->setMessageID(kFramesMessageId);
-        if (Steinberg::Vst::IAttributeList* attributes = message->getAttributes()) {
-          attributes->setInt(kFrameCountAttributeId, 1);
-          attributes->setBinary(kFrameDataAttributeId, &queued, static_cast<uint32>(sizeof(Frame)));
-        }
+        attributes->setInt(kFrameCountAttributeId, 1);
+        attributes->setBinary(kFrameDataAttributeId, &queued, static_cast<uint32>(sizeof(Frame)));
         sendMessage(message);
       }
       return Steinberg::kResultOk;
