@@ -153,7 +153,9 @@ TEST_F(ControllerMessagesTest, OtherIdsGoToTheBase) {
 }
 
 TEST_F(ControllerMessagesTest, EditorTimerAsksTheProcessorForFrames) {
-  halvex::vst::IOnEditorTimer* timer = controller_;
+  // The editor reaches the hook by a cast from the controller it was made with.
+  auto* timer = dynamic_cast<halvex::vst::IOnEditorTimer*>(static_cast<EditController*>(controller_));
+  ASSERT_NE(timer, nullptr);
   timer->onEditorTimer();
   timer->onEditorTimer();
   EXPECT_EQ(peer_->ids, (std::vector<std::string>{"b2", "b2"}));
