@@ -47,6 +47,11 @@ TEST(GdiplusGradientTest, VerticalPresetBlendHitsEveryStopAndIsMonotoneBetween) 
     EXPECT_LE(p.g(4, y), p.g(4, y - 1)) << y;
     EXPECT_GE(p.b(4, y), p.b(4, y - 1)) << y;
   }
+  for (int y = 61; y <= 100; ++y) {
+    EXPECT_LE(p.r(4, y), p.r(4, y - 1)) << y;
+    EXPECT_LE(p.g(4, y), p.g(4, y - 1)) << y;
+    EXPECT_GE(p.b(4, y), p.b(4, y - 1)) << y;
+  }
   // The colour varies only vertically.
   for (int y = 0; y < 101; ++y) EXPECT_EQ(p.at(0, y), p.at(7, y)) << y;
 
@@ -107,6 +112,11 @@ TEST(GdiplusGradientTest, PathGradientDiscRunsFromCentreToRim) {
   for (int x = 111; x < 209; ++x) {
     EXPECT_LE(p.r(x, 110), p.r(x - 1, 110)) << x;
     EXPECT_GE(p.b(x, 110), p.b(x - 1, 110)) << x;
+  }
+  // And along a diagonal radius, across the fan's patches.
+  for (int k = 1; k < 69; ++k) {
+    EXPECT_LE(p.r(110 + k, 110 + k), p.r(109 + k, 109 + k)) << k;
+    EXPECT_GE(p.b(110 + k, 110 + k), p.b(109 + k, 109 + k)) << k;
   }
   // Half way out: half way between the colours.
   EXPECT_NEAR(128, p.r(160, 110), 3);

@@ -106,20 +106,29 @@ TEST(GdiplusImageTest, DecodesPngFromMovableMemoryThroughAStream) {
   EXPECT_EQ(64u, faint >> 24);
   EXPECT_NEAR(255, static_cast<int>(faint & 0xff), 2);
 
-  // Drawn 1:1 into a premultiplied bitmap: the premultiplied colours exactly.
-  Bitmap target(3, 2, PixelFormat32bppPARGB);
-  Graphics graphics(&target);
+  // Drawn 1:1 into a premultiplied bitmap, with the default settings and
+  // with those the resource cache draws with: the premultiplied colours exactly.
   OwnedBitmap image(bitmap);  // disposes it
-  ASSERT_EQ(Ok, graphics.DrawImage(&image, 0, 0, 3, 2));
-  const Pixels p = Read(target);
-  EXPECT_EQ(0xFFFF0000u, p.at(0, 0));
-  EXPECT_EQ(0xFF0000FFu, p.at(2, 0));
-  EXPECT_EQ(128, p.a(0, 1));
-  EXPECT_NEAR(128, p.r(0, 1), 1);
-  EXPECT_NEAR(64, p.g(0, 1), 1);
-  EXPECT_EQ(0u, p.at(1, 1));
-  EXPECT_EQ(64, p.a(2, 1));
-  EXPECT_NEAR(64, p.b(2, 1), 1);
+  for (const bool cache_settings : {false, true}) {
+    SCOPED_TRACE(cache_settings ? "half pixel offset, anti-aliased" : "default settings");
+    Bitmap target(3, 2, PixelFormat32bppPARGB);
+    Graphics graphics(&target);
+    if (cache_settings) {
+      graphics.SetPixelOffsetMode(PixelOffsetModeHalf);
+      graphics.SetSmoothingMode(SmoothingModeAntiAlias);
+    }
+    ASSERT_EQ(Ok, graphics.DrawImage(&image, 0, 0, 3, 2));
+    const Pixels p = Read(target);
+    EXPECT_EQ(0xFFFF0000u, p.at(0, 0));
+    EXPECT_EQ(0xFF00FF00u, p.at(1, 0));
+    EXPECT_EQ(0xFF0000FFu, p.at(2, 0));
+    EXPECT_EQ(128, p.a(0, 1));
+    EXPECT_NEAR(128, p.r(0, 1), 1);
+    EXPECT_NEAR(64, p.g(0, 1), 1);
+    EXPECT_EQ(0u, p.at(1, 1));
+    EXPECT_EQ(64, p.a(2, 1));
+    EXPECT_NEAR(64, p.b(2, 1), 1);
+  }
 }
 
 TEST(GdiplusImageTest, OpaquePngIsRgbAndTheClassesLoadIt) {
