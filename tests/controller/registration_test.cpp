@@ -86,6 +86,11 @@ TEST_F(RegistrationTest, SecondInitializeRegistersNothingAndAnswersOk) {
   EXPECT_EQ(other->initialize(nullptr), kResultOk);
   EXPECT_EQ(other->initialize(nullptr), kResultOk);
   EXPECT_EQ(other->getParameterCount(), 37);
+  // After terminate the next initialize registers the set once again.
+  other->terminate();
+  EXPECT_EQ(other->getParameterCount(), 0);
+  EXPECT_EQ(other->initialize(nullptr), kResultOk);
+  EXPECT_EQ(other->getParameterCount(), 37);
   other->terminate();
   other->release();
 }
