@@ -182,11 +182,11 @@ std::vector<std::shared_ptr<FaceData>> LoadFacesLocked(const std::shared_ptr<con
     data->em_height = static_cast<UINT16>(face->units_per_EM);
     int ascent = face->ascender, descent = -face->descender;
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-    // Some fonts store a negative usWinDescent (Courier Prime Code: 64697
-    // for -839), which would make lines hundreds of pixels tall; such
-    // values fall back to the horizontal header's.
-    const int win_height = os2 != nullptr ? os2->usWinAscent + os2->usWinDescent : 0;
-    if (os2 != nullptr && os2->version != 0xFFFF && win_height > 0 && win_height <= 4 * face->units_per_EM) {
+    // Some fonts store a negative number in the unsigned usWinDescent
+    // (Courier Prime Code: 64697 for -839), which would make lines hundreds
+    // of pixels tall; such fonts take the horizontal header's metrics.
+    const bool win_signed = os2 != nullptr && (os2->usWinAscent >= 0x8000 || os2->usWinDescent >= 0x8000);
+    if (os2 != nullptr && os2->version != 0xFFFF && !win_signed && os2->usWinAscent + os2->usWinDescent > 0) {
       ascent = os2->usWinAscent;
       descent = os2->usWinDescent;
     }

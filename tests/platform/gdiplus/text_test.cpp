@@ -88,6 +88,9 @@ TEST_F(GdiplusTextTest, MemoryFontIsItsOwnFamilyAndMonospace) {
   EXPECT_GT(narrow.Width, 100.0f);
   EXPECT_FLOAT_EQ(narrow.Width, wide.Width);
   EXPECT_NEAR(font_->GetHeight(&g), narrow.Height, 0.01f);
+  // One line of a 20-pixel font: about an em, not hundreds of pixels.
+  EXPECT_GT(narrow.Height, 20.0f);
+  EXPECT_LT(narrow.Height, 30.0f);
 
   // The glyphs are drawn: ink inside the measured box.
   SolidBrush black(Color(255, 0, 0, 0));
