@@ -21,7 +21,7 @@ using orvanto::ChartState;
 
 // Two frames of the shape the engine sends at 44.1 kHz (45 ERB-wide bands),
 // with every track audible and moving between them.
-std::vector<AnalysisFrame> MakeFrames() {
+std::vector<AnalysisFrame> MakeFrames(bool smooth = false) {
   std::vector<AnalysisFrame> frames(2);
   for (int f = 0; f < 2; ++f) {
     AnalysisFrame& a = frames[f];
@@ -30,7 +30,9 @@ std::vector<AnalysisFrame> MakeFrames() {
     a.channel_count = 2;
     a.sample_rate = 44100;
     a.block_length = 1792;
-    a.compensation = 1.0f;  // the loudness weighting looks up both contours
+    // The loudness weighting looks up both contours; the smooth frames use
+    // the default tilt.
+    a.compensation = smooth ? 1.0f / 3.0f : 1.0f;
     a.speed = 3.0f;
     a.output_mode = a.spectrum_select = 1.0f / 3.0f;
     a.floor_db = -96.0f;
@@ -44,7 +46,12 @@ std::vector<AnalysisFrame> MakeFrames() {
     for (int t = 0; t < 32; ++t) {
       for (int b = 0; b < 45; ++b) {
         // Envelopes move by about a dB from one frame to the next.
-        const double db = -30.0 - t - 10.0 * std::sin(0.3 * b + t + 0.1 * f);
+        double db = -30.0 - t - 10.0 * std::sin(0.3 * b + t + 0.1 * f);
+        if (smooth) {
+          // A mix-like spectrum instead: falling toward the top, a few dB
+          // between neighbouring bands.
+          db = -20.0 - 1.5 * t - 0.6 * b - 3.0 * std::sin(0.15 * b + t + 0.1 * f);
+        }
         const float e = static_cast<float>(std::pow(10.0, db / 10.0));
         a.input_energy[t][b] = e;
         a.output_energy[t][b] = e * (1.0f + 0.1f * f);
@@ -88,16 +95,26 @@ void BM_ChartSnapshot(benchmark::State& state) {
 }
 BENCHMARK(BM_ChartSnapshot)->Unit(benchmark::kMillisecond);
 
+void BM_ChartWorkerFrameSmooth(benchmark::State& state) {
+  const std::vector<AnalysisFrame> frames = MakeFrames(true);
+  ChartState chart(ChartState::Options{false, {}});
+  std::size_t i = 0;
+  for (auto _ : state) {
+    chart.render(frames[i++ & 1]);
+  }
+}
+BENCHMARK(BM_ChartWorkerFrameSmooth)->Unit(benchmark::kMillisecond);
+
 // The headline figure: mean worker time per frame over a few seconds of audio.
-void ReportFrameTime() {
-  const std::vector<AnalysisFrame> frames = MakeFrames();
+void ReportFrameTime(const char* name, bool smooth) {
+  const std::vector<AnalysisFrame> frames = MakeFrames(smooth);
   ChartState chart(ChartState::Options{false, {}});
   for (int i = 0; i < 10; ++i) chart.render(frames[i & 1]);
   constexpr int kFrames = 250;
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < kFrames; ++i) chart.render(frames[i & 1]);
   const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
-  std::printf("chart_frame_ms: %.3f\n", spent.count() / kFrames);
+  std::printf("%s: %.3f\n", name, spent.count() / kFrames);
 }
 
 }  // namespace
@@ -109,7 +126,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  ReportFrameTime();
+  ReportFrameTime("chart_frame_ms", false);
+  ReportFrameTime("chart_frame_smooth_ms", true);
   Gdiplus::GdiplusShutdown(token);
   return 0;
 }

@@ -7,6 +7,11 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#include <emmintrin.h>
+#define ORVANTO_CHART_SSE2 1
+#endif
+
 #include "chart/chart_paint.h"
 #include "chart/chart_state.h"
 
@@ -39,6 +44,10 @@ bool AllBelowChart(const Curve& a, const Curve& b) {
 
 struct PaintBitmap {
   GpBitmap* bitmap = nullptr;
+  // One row of the chart's width: a band's gradient depends on x only, so it
+  // is drawn once into this row and tiled down the chart. Filling the band
+  // with the gradient itself gives the same pixels at several times the cost.
+  GpBitmap* row = nullptr;
   int width = 0;
   int height = 0;
 };
@@ -46,8 +55,49 @@ struct PaintBitmap {
 void PaintBitmapDeleter::operator()(PaintBitmap* bitmap) const {
   if (bitmap == nullptr) return;
   if (bitmap->bitmap != nullptr) GdipDisposeImage(AsImage(bitmap->bitmap));
+  if (bitmap->row != nullptr) GdipDisposeImage(AsImage(bitmap->row));
   delete bitmap;
 }
+
+namespace {
+
+// Bytes to floats of byte / 255, four at a time where the CPU allows.
+void BytesToUnitFloats(const unsigned char* in, float* out, std::size_t count) {
+  constexpr float kScale = 0.003921569f;
+  std::size_t i = 0;
+#if defined(ORVANTO_CHART_SSE2)
+  const __m128 scale = _mm_set1_ps(kScale);
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 16 <= count; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    const __m128i lo = _mm_unpacklo_epi8(bytes, zero);
+    const __m128i hi = _mm_unpackhi_epi8(bytes, zero);
+    _mm_storeu_ps(out + i, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(lo, zero)), scale));
+    _mm_storeu_ps(out + i + 4, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(lo, zero)), scale));
+    _mm_storeu_ps(out + i + 8, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(hi, zero)), scale));
+    _mm_storeu_ps(out + i + 12, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(hi, zero)), scale));
+  }
+#endif
+  for (; i < count; ++i) out[i] = static_cast<float>(in[i]) * kScale;
+}
+
+// canvas = keep x canvas + take x layer, four floats at a time (both blocks
+// are 16-byte aligned and hold whole pixels).
+void Blend(float* canvas, const float* layer, std::size_t count, float keep, float take) {
+  std::size_t i = 0;
+#if defined(ORVANTO_CHART_SSE2)
+  const __m128 k = _mm_set1_ps(keep);
+  const __m128 t = _mm_set1_ps(take);
+  for (; i + 4 <= count; i += 4) {
+    const __m128 c = _mm_load_ps(canvas + i);
+    const __m128 l = _mm_load_ps(layer + i);
+    _mm_store_ps(canvas + i, _mm_add_ps(_mm_mul_ps(k, c), _mm_mul_ps(t, l)));
+  }
+#endif
+  for (; i < count; ++i) canvas[i] = keep * canvas[i] + take * layer[i];
+}
+
+}  // namespace
 
 void BitmapToFloatRgba(GpImage* image, halvex::vst::FloatRgbaImage& target) {
   UINT w = 0, h = 0;
@@ -66,9 +116,11 @@ void BitmapToFloatRgba(GpImage* image, halvex::vst::FloatRgbaImage& target) {
   if (GdipBitmapLockBits(copy, &whole, ImageLockModeRead, PixelFormat32bppPARGB, &locked) == Ok) {
     target.resize(width, height);
     float* out = target.data();
+    const std::size_t row_floats = static_cast<std::size_t>(width) * 4;
     for (INT y = 0; y < height; ++y) {
       const auto* row = static_cast<const unsigned char*>(locked.Scan0) + static_cast<std::ptrdiff_t>(y) * locked.Stride;
-      for (INT i = 0; i < width * 4; ++i) *out++ = static_cast<float>(row[i]) * 0.003921569f;
+      BytesToUnitFloats(row, out, row_floats);
+      out += row_floats;
     }
     GdipBitmapUnlockBits(copy, &locked);
   }
@@ -85,13 +137,21 @@ void ChartState::paint() {
   const int hovered = hovered_track_.load();
 
   if (!paint_bitmap_ || paint_bitmap_->width != w || paint_bitmap_->height != h) {
-    std::unique_ptr<PaintBitmap, PaintBitmapDeleter> fresh(new PaintBitmap{nullptr, w, h});
+    std::unique_ptr<PaintBitmap, PaintBitmapDeleter> fresh(new PaintBitmap{nullptr, nullptr, w, h});
     GdipCreateBitmapFromScan0(w, h, 0, PixelFormat32bppPARGB, nullptr, &fresh->bitmap);
+    GdipCreateBitmapFromScan0(w, 1, 0, PixelFormat32bppPARGB, nullptr, &fresh->row);
     paint_bitmap_ = std::move(fresh);
   }
   GpBitmap* bitmap = paint_bitmap_->bitmap;
   GpGraphics* graphics = nullptr;
-  if (bitmap && GdipGetImageGraphicsContext(AsImage(bitmap), &graphics) == Ok && graphics) {
+  GpGraphics* row_graphics = nullptr;
+  if (paint_bitmap_->row && GdipGetImageGraphicsContext(AsImage(paint_bitmap_->row), &row_graphics) == Ok &&
+      row_graphics) {
+    // The same pixel centres as the chart's graphics; the row is overwritten whole.
+    GdipSetPixelOffsetMode(row_graphics, PixelOffsetModeHalf);
+    GdipSetCompositingMode(row_graphics, CompositingModeSourceCopy);
+  }
+  if (bitmap && row_graphics && GdipGetImageGraphicsContext(AsImage(bitmap), &graphics) == Ok && graphics) {
     GdipGraphicsClear(graphics, 0);
     GdipSetPixelOffsetMode(graphics, PixelOffsetModeHalf);
     GdipSetSmoothingMode(graphics, SmoothingModeAntiAlias);
@@ -123,13 +183,19 @@ void ChartState::paint() {
       if (GdipCreateLineBrush(&from, &to, 0xff000000u, 0xff000000u, WrapModeTile, &brush) == Ok && brush) {
         GdipSetLinePresetBlend(brush, stops.colours.data(), stops.positions.data(),
                                static_cast<INT>(stops.colours.size()));
-        GdipFillPath(graphics, AsBrush(brush), path);
+        GpTexture* texture = nullptr;
+        if (GdipFillRectangleI(row_graphics, AsBrush(brush), 0, 0, w, 1) == Ok &&
+            GdipCreateTexture(AsImage(paint_bitmap_->row), WrapModeTile, &texture) == Ok && texture) {
+          GdipFillPath(graphics, reinterpret_cast<GpBrush*>(texture), path);
+          GdipDeleteBrush(reinterpret_cast<GpBrush*>(texture));
+        }
         GdipDeleteBrush(AsBrush(brush));
       }
       GdipDeletePath(path);
     }
     GdipDeleteGraphics(graphics);
   }
+  if (row_graphics) GdipDeleteGraphics(row_graphics);
   if (bitmap) BitmapToFloatRgba(AsImage(bitmap), layer_);
 
   const double a = FadeFactor(elapsed_, persistence_);
@@ -139,10 +205,7 @@ void ChartState::paint() {
     SpinLockGuard guard(&lock_);
     // A layer that failed to paint at the canvas's size is not blended.
     if (layer_.width() == canvas_.width() && layer_.height() == canvas_.height() && layer_.data()) {
-      float* dst = canvas_.data();
-      const float* src = layer_.data();
-      const std::size_t count = canvas_.pixelCount() * 4;
-      for (std::size_t i = 0; i < count; ++i) dst[i] = keep * dst[i] + take * src[i];
+      Blend(canvas_.data(), layer_.data(), canvas_.pixelCount() * 4, keep, take);
     }
   }
   elapsed_ = 0.0;

@@ -79,6 +79,8 @@ std::size_t ChartState::queuedFrames() {
 
 ChartSnapshot ChartState::copySnapshot() {
   ChartSnapshot snapshot;
+  // Sized outside the lock, so that the lock covers only the copy.
+  snapshot.chart.resize(kWidth, kHeight);
   SpinLockGuard guard(&lock_);
   snapshot.chart = canvas_;
   for (int i = 0; i < kTracks; ++i) snapshot.rows[i] = rows_[i];
@@ -126,7 +128,10 @@ void ChartState::run() {
 }
 
 double ChartState::FadeFactor(double elapsed_seconds, float persistence) {
-  return std::exp(-elapsed_seconds / (0.5 * static_cast<double>(persistence)));
+  const double a = std::exp(-elapsed_seconds / (0.5 * static_cast<double>(persistence)));
+  // A speed from a corrupt message (not a number, or negative) must not
+  // leave the canvas not-a-number or growing for good: show the new painting.
+  return a >= 0.0 && a <= 1.0 ? a : 0.0;
 }
 
 }  // namespace orvanto

@@ -126,7 +126,8 @@ class ChartState {
   // the record or a division by zero.
   static bool IsUsableFrame(const AnalysisFrame& frame);
 
-  // The fade factor of one frame of block_length samples at speed persistence.
+  // How much of the canvas a frame of elapsed_seconds keeps at speed
+  // persistence; 0 (all new painting) when the speed gives no factor in [0, 1].
   static double FadeFactor(double elapsed_seconds, float persistence);
 
   // Gradient stops of curve c (0 to 31, 32 the summary) drawn with weight w.

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "chart/channel_color.h"
 #include "chart/chart_paint.h"
@@ -135,6 +136,98 @@ TEST_F(ChartPaint, SilentTracksPaintNothing) {
   chart.render(*FlatTracks(-210.0));
   const ChartSnapshot s = chart.copySnapshot();
   for (std::size_t i = 0; i < s.chart.pixelCount() * 4; ++i) ASSERT_EQ(s.chart.data()[i], 0.0f) << i;
+}
+
+// Corrupt frames: energies that are not numbers or negative give curves of
+// not-a-number levels, and a speed that is not a number gives no fade
+// factor. Neither may reach the canvas.
+TEST_F(ChartPaint, CorruptLevelsAndSpeedLeaveTheCanvasFinite) {
+  ChartState chart(ChartState::Options{false, {}});
+  chart.render(*FlatTracks(-20.0));
+  auto corrupt = FlatTracks(-21.0);
+  for (int t = 0; t < 32; ++t) {
+    for (int b = 0; b < kBands; b += 2) corrupt->output_energy[t][b] = t % 2 ? -1.0f : NAN;
+  }
+  chart.render(*corrupt);
+  auto fast = FlatTracks(-20.0);
+  fast->speed = NAN;
+  chart.render(*fast);
+  auto backwards = FlatTracks(-21.0);
+  backwards->speed = -1.0f;
+  chart.render(*backwards);
+  const ChartSnapshot s = chart.copySnapshot();
+  for (std::size_t i = 0; i < s.chart.pixelCount() * 4; ++i) {
+    ASSERT_TRUE(s.chart.data()[i] >= 0.0f && s.chart.data()[i] <= 1.0f) << i << " " << s.chart.data()[i];
+  }
+  // The last frame is painted at full strength: factor 0 keeps nothing old.
+  EXPECT_EQ(ChartState::FadeFactor(kFrameSeconds, NAN), 0.0);
+  EXPECT_EQ(ChartState::FadeFactor(kFrameSeconds, -1.0f), 0.0);
+  EXPECT_GT(Pixel(s, 285, RowAt(-20.5))[3], 0.9f);
+}
+
+// The painter tiles one row of the band's gradient instead of filling with
+// the gradient itself; the bytes must be the same.
+TEST_F(ChartPaint, GradientRowTexturePaintsTheGradientsBytes) {
+  constexpr int kW = 570, kH = 320;
+  std::vector<ARGB> colours;
+  std::vector<REAL> positions;
+  for (int i = 0; i < 49; ++i) {
+    colours.push_back(ChannelColor(i % 32).argb() & (i % 3 ? 0xff7f7f7fu : 0xffffffffu));
+    positions.push_back(i < 3 ? 0.0f : i > 45 ? 1.0f : (i - 2) / 44.0f);
+  }
+  std::vector<GpPointF> band;  // a wavy ribbon, partly outside the bitmap
+  for (int i = 0; i <= 45; ++i) band.emplace_back(-20.0f + 13.5f * i, 150.0f + 60.0f * std::sin(0.2f * i));
+  for (int i = 45; i >= 0; --i) band.emplace_back(-20.0f + 13.5f * i, 157.0f + 60.0f * std::sin(0.2f * i + 0.3f));
+  std::vector<unsigned char> bytes[2];
+  for (int mode = 0; mode < 2; ++mode) {
+    GpBitmap* bitmap = nullptr;
+    ASSERT_EQ(GdipCreateBitmapFromScan0(kW, kH, 0, PixelFormat32bppPARGB, nullptr, &bitmap), Ok);
+    GpGraphics* g = nullptr;
+    ASSERT_EQ(GdipGetImageGraphicsContext(reinterpret_cast<GpImage*>(bitmap), &g), Ok);
+    GdipSetPixelOffsetMode(g, PixelOffsetModeHalf);
+    GdipSetSmoothingMode(g, SmoothingModeAntiAlias);
+    GpPath* path = nullptr;
+    GdipCreatePath(FillModeAlternate, &path);
+    GdipAddPathBeziers(path, band.data(), static_cast<INT>(band.size()) - 1);
+    GdipClosePathFigures(path);
+    const GpPointF from(0, 0), to(kW, 0);
+    GpLineGradient* brush = nullptr;
+    GdipCreateLineBrush(&from, &to, 0xff000000u, 0xff000000u, WrapModeTile, &brush);
+    ASSERT_EQ(GdipSetLinePresetBlend(brush, colours.data(), positions.data(), 49), Ok);
+    for (int layer = 0; layer < 3; ++layer) {  // overlapping fills blend alike
+      if (mode == 0) {
+        ASSERT_EQ(GdipFillPath(g, reinterpret_cast<GpBrush*>(brush), path), Ok);
+        continue;
+      }
+      GpBitmap* row = nullptr;
+      GdipCreateBitmapFromScan0(kW, 1, 0, PixelFormat32bppPARGB, nullptr, &row);
+      GpGraphics* rg = nullptr;
+      GdipGetImageGraphicsContext(reinterpret_cast<GpImage*>(row), &rg);
+      GdipSetPixelOffsetMode(rg, PixelOffsetModeHalf);
+      GdipSetCompositingMode(rg, CompositingModeSourceCopy);
+      ASSERT_EQ(GdipFillRectangleI(rg, reinterpret_cast<GpBrush*>(brush), 0, 0, kW, 1), Ok);
+      GdipDeleteGraphics(rg);
+      GpTexture* texture = nullptr;
+      ASSERT_EQ(GdipCreateTexture(reinterpret_cast<GpImage*>(row), WrapModeTile, &texture), Ok);
+      ASSERT_EQ(GdipFillPath(g, reinterpret_cast<GpBrush*>(texture), path), Ok);
+      GdipDeleteBrush(reinterpret_cast<GpBrush*>(texture));
+      GdipDisposeImage(reinterpret_cast<GpImage*>(row));
+    }
+    GdipDeleteBrush(reinterpret_cast<GpBrush*>(brush));
+    GdipDeletePath(path);
+    GdipDeleteGraphics(g);
+    BitmapData data{};
+    const GpRect whole(0, 0, kW, kH);
+    ASSERT_EQ(GdipBitmapLockBits(bitmap, &whole, ImageLockModeRead, PixelFormat32bppPARGB, &data), Ok);
+    for (int y = 0; y < kH; ++y) {
+      const auto* row = static_cast<const unsigned char*>(data.Scan0) + y * data.Stride;
+      bytes[mode].insert(bytes[mode].end(), row, row + kW * 4);
+    }
+    GdipBitmapUnlockBits(bitmap, &data);
+    GdipDisposeImage(reinterpret_cast<GpImage*>(bitmap));
+  }
+  ASSERT_GT(std::count_if(bytes[0].begin(), bytes[0].end(), [](unsigned char b) { return b != 0; }), 20000);
+  EXPECT_TRUE(bytes[0] == bytes[1]);
 }
 
 TEST_F(ChartPaint, BitmapBytesBecomeFloats) {

@@ -178,6 +178,28 @@ TEST(ChartWorker, StopsBeforeTheNextFrameWhenDestroyed) {
   EXPECT_LE(started.load(), 2);
 }
 
+// Frames from a message with impossible counts or rates reach the running
+// worker: it skips them (no division by zero, no read outside the record)
+// and goes on with the next good frame.
+TEST(ChartWorker, SkipsUnusableFramesAndStaysAlive) {
+  ChartState chart;
+  std::vector<AnalysisFrame> frames = NumberedFrames(7);
+  frames[0].block_length = 0;
+  frames[1].sample_rate = 0;
+  frames[2].track_count = 33;
+  frames[3].band_count = 65;
+  frames[4].block_length = frames[4].sample_rate + 1;  // q = 0
+  frames[5].track_count = -2147483647 - 1;
+  frames[6].output_energy[0][0] = 1.0f;  // the one good frame
+  chart.pushFrames(frames.data(), frames.data() + frames.size());
+  ASSERT_TRUE(Eventually([&] { return chart.queuedFrames() == 0 && chart.processedFrames() == 1; }));
+  EXPECT_TRUE(chart.workerRunning());
+  const ChartSnapshot s = chart.getSnapshot();
+  EXPECT_EQ(s.row(0).points.size(), 2u);
+  EXPECT_TRUE(s.row(0).previous_points.empty());  // no bad frame was taken for a first one
+  EXPECT_NEAR(s.row(0).share, 0.5 / 48.0, 1e-7);
+}
+
 // The editor's thread takes snapshots and moves the hover while the message
 // thread pushes frames and the worker renders them (run under TSan as well).
 TEST(ChartWorker, PushesAndSnapshotsFromTwoThreads) {

@@ -12,6 +12,45 @@ namespace {
 using orvanto::GetReferenceCurves;
 using orvanto::InterpolateCurve;
 
+// First in this program to touch the set, so the threads race for its build.
+TEST(ReferenceCurves, ConcurrentFirstUseSeesOneSet) {
+  std::vector<const orvanto::ReferenceCurves*> seen(8, nullptr);
+  std::vector<std::thread> threads;
+  for (std::size_t i = 0; i < seen.size(); ++i)
+    threads.emplace_back([&seen, i] { seen[i] = &GetReferenceCurves(); });
+  for (auto& t : threads) t.join();
+  for (const auto* p : seen) EXPECT_EQ(p, &GetReferenceCurves());
+  EXPECT_EQ(GetReferenceCurves()[0].size(), 18u);
+}
+
+// Every row of the two contours, point by point.
+TEST(ReferenceCurves, TablesHoldTheContours) {
+  struct Row {
+    float hz, lower, upper;
+  };
+  const Row rows[18] = {
+      {20, 101, 108},  {30, 89, 100},   {100, 62, 78},   {300, 46, 66},   {700, 41, 60},   {1000, 40, 60},
+      {1400, 43, 63},  {2000, 39, 60},  {3000, 36, 56},  {4000, 47, 58},  {5000, 40, 62},  {6000, 45, 67},
+      {8000, 52, 72},  {9000, 54, 73},  {10000, 55, 73}, {12000, 54, 72}, {14000, 52, 69}, {15000, 51, 68},
+  };
+  const auto& set = GetReferenceCurves();
+  ASSERT_EQ(orvanto::Contour40Points.size(), 36u);
+  ASSERT_EQ(orvanto::Contour60Points.size(), 36u);
+  for (int k = 0; k < 18; ++k) {
+    SCOPED_TRACE(rows[k].hz);
+    EXPECT_EQ(orvanto::Contour40Points[2 * k], rows[k].hz);
+    EXPECT_EQ(orvanto::Contour40Points[2 * k + 1], rows[k].lower);
+    EXPECT_EQ(orvanto::Contour60Points[2 * k], rows[k].hz);
+    EXPECT_EQ(orvanto::Contour60Points[2 * k + 1], rows[k].upper);
+    const float x = static_cast<float>(std::log10(static_cast<double>(rows[k].hz)));
+    EXPECT_EQ(set[0][k], (orvanto::CurvePoint{x, rows[k].lower}));
+    EXPECT_EQ(set[1][k], (orvanto::CurvePoint{x, rows[k].upper}));
+    // At its own frequency the lookup returns the row's level.
+    EXPECT_FLOAT_EQ(InterpolateCurve(set[0], x), rows[k].lower);
+    EXPECT_FLOAT_EQ(InterpolateCurve(set[1], x), rows[k].upper);
+  }
+}
+
 TEST(ReferenceCurves, TablesBecomeLogFrequencyCurves) {
   const auto& set = GetReferenceCurves();
   ASSERT_EQ(set[0].size(), 18u);
@@ -55,15 +94,6 @@ TEST(ReferenceCurves, BuildingHelpers) {
   const auto points = orvanto::PairsToPoints({1, 2, 3, 4});
   ASSERT_EQ(points.size(), 2u);
   EXPECT_EQ(points[1], (orvanto::CurvePoint{3, 4}));
-}
-
-TEST(ReferenceCurves, ConcurrentFirstUseSeesOneSet) {
-  std::vector<const orvanto::ReferenceCurves*> seen(8, nullptr);
-  std::vector<std::thread> threads;
-  for (std::size_t i = 0; i < seen.size(); ++i)
-    threads.emplace_back([&seen, i] { seen[i] = &GetReferenceCurves(); });
-  for (auto& t : threads) t.join();
-  for (const auto* p : seen) EXPECT_EQ(p, &GetReferenceCurves());
 }
 
 }  // namespace
