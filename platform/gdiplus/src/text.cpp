@@ -49,8 +49,11 @@ struct FamilyData {
 namespace {
 
 // FreeType's library and face creation, and fontconfig, under one lock.
-std::mutex& FontMutex() {
-  static std::mutex mutex;
+// Recursive: a face released while the lock is held (a duplicate face
+// dropped while a family loads) destroys its cairo face, whose callback
+// takes the lock again on the same thread.
+std::recursive_mutex& FontMutex() {
+  static std::recursive_mutex mutex;
   return mutex;
 }
 
@@ -73,7 +76,7 @@ const cairo_user_data_key_t kFaceKey{};
 void DestroyHolder(void* data) {
   auto* holder = static_cast<FaceHolder*>(data);
   {
-    std::lock_guard<std::mutex> lock(FontMutex());
+    std::lock_guard<std::recursive_mutex> lock(FontMutex());
     FT_Done_Face(holder->face);
   }
   delete holder;
@@ -272,7 +275,7 @@ GpStatus GenericFamily(const char* generic_name, GpFontFamily** family) {
   if (family == nullptr) return InvalidParameter;
   *family = nullptr;
   HX_REQUIRE_INIT();
-  std::lock_guard<std::mutex> lock(FontMutex());
+  std::lock_guard<std::recursive_mutex> lock(FontMutex());
   static std::map<std::string, GpFontFamily*> generic;  // live for the process, as GDI+'s
   GpFontFamily*& slot = generic[generic_name];
   if (slot == nullptr) {
@@ -543,7 +546,7 @@ GpStatus GdipDeletePrivateFontCollection(GpFontCollection** collection) {
   if (collection == nullptr || *collection == nullptr) return InvalidParameter;
   if ((*collection)->installed) return InvalidParameter;
   {
-    std::lock_guard<std::mutex> lock(detail::FontMutex());
+    std::lock_guard<std::recursive_mutex> lock(detail::FontMutex());
     FamilyObjects().erase(*collection);
   }
   delete *collection;
@@ -554,18 +557,18 @@ GpStatus GdipPrivateAddMemoryFont(GpFontCollection* collection, const void* memo
   if (collection == nullptr || memory == nullptr || length <= 0 || collection->installed) return InvalidParameter;
   const auto* begin = static_cast<const unsigned char*>(memory);
   auto bytes = std::make_shared<const std::vector<unsigned char>>(begin, begin + length);
-  std::lock_guard<std::mutex> lock(detail::FontMutex());
+  std::lock_guard<std::recursive_mutex> lock(detail::FontMutex());
   return AddFaces(collection, detail::LoadFacesLocked(bytes, std::string()));
 }
 GpStatus GdipPrivateAddFontFile(GpFontCollection* collection, const WCHAR* filename) {
   if (collection == nullptr || filename == nullptr || collection->installed) return InvalidParameter;
   const std::string path = detail::WideToUtf8(filename, -1);
-  std::lock_guard<std::mutex> lock(detail::FontMutex());
+  std::lock_guard<std::recursive_mutex> lock(detail::FontMutex());
   return AddFaces(collection, detail::LoadFacesLocked(nullptr, path));
 }
 GpStatus GdipGetFontCollectionFamilyCount(GpFontCollection* collection, INT* count) {
   if (collection == nullptr || count == nullptr) return InvalidParameter;
-  std::lock_guard<std::mutex> lock(detail::FontMutex());
+  std::lock_guard<std::recursive_mutex> lock(detail::FontMutex());
   if (collection->installed) FillInstalledLocked(collection);
   *count = static_cast<INT>(collection->families.size());
   return Ok;
@@ -573,7 +576,7 @@ GpStatus GdipGetFontCollectionFamilyCount(GpFontCollection* collection, INT* cou
 GpStatus GdipGetFontCollectionFamilyList(GpFontCollection* collection, INT count, GpFontFamily** families,
                                          INT* found) {
   if (collection == nullptr || families == nullptr || found == nullptr || count <= 0) return InvalidParameter;
-  std::lock_guard<std::mutex> lock(detail::FontMutex());
+  std::lock_guard<std::recursive_mutex> lock(detail::FontMutex());
   if (collection->installed) FillInstalledLocked(collection);
   auto& objects = FamilyObjects()[collection];
   const INT n = std::min<INT>(count, static_cast<INT>(objects.size()));
@@ -586,7 +589,7 @@ GpStatus GdipCreateFontFamilyFromName(const WCHAR* name, GpFontCollection* colle
   *family = nullptr;
   HX_REQUIRE_INIT();
   const std::string wanted = detail::WideToUtf8(name, -1);
-  std::lock_guard<std::mutex> lock(detail::FontMutex());
+  std::lock_guard<std::recursive_mutex> lock(detail::FontMutex());
   if (collection != nullptr && !collection->installed) {
     for (const auto& f : collection->families) {
       if (detail::Lower(f->name) == detail::Lower(wanted)) {
