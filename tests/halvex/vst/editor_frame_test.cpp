@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
@@ -320,4 +321,76 @@ TEST_F(EditorFrameTest, ResetCommandIsOneWholeGestureToTheDefault) {
   EXPECT_EQ(editor_->executeMenuItem(2017), kResultFalse);
   EXPECT_EQ(editor_->executeMenuItem(2999), kResultFalse);
   EXPECT_EQ(editor_->manual_opened, 2);
+}
+
+namespace {
+
+// Records the editors the controller is told about.
+class AttachTrackingController : public TestController {
+ public:
+  using TestController::TestController;
+  void editorAttached(EditorView* editor) override { events.push_back(editor != nullptr ? "attached" : "null"); }
+  void editorRemoved(EditorView* editor) override { events.push_back(editor != nullptr ? "removed" : "null"); }
+  std::vector<std::string> events;
+};
+
+// The host's frame around the plug view; owned by the test.
+class TestPlugFrame : public HostSide<IPlugFrame> {
+ public:
+  tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override {
+    if (std::memcmp(iid, FUnknown::iid, 16) == 0 || std::memcmp(iid, IPlugFrame::iid, 16) == 0) {
+      addRef();
+      *obj = static_cast<IPlugFrame*>(this);
+      return kResultOk;
+    }
+    *obj = nullptr;
+    return kNoInterface;
+  }
+  tresult PLUGIN_API resizeView(IPlugView* view, ViewRect* size) override {
+    views.push_back(view);
+    sizes.push_back({size->getWidth(), size->getHeight()});
+    return kResultOk;
+  }
+  std::vector<IPlugView*> views;
+  std::vector<std::pair<int32, int32>> sizes;
+};
+
+class HostAttachTest : public EditorFrameTest {
+ protected:
+  TestController* makeController() override { return new AttachTrackingController(&log_); }
+  AttachTrackingController& tracking() { return *static_cast<AttachTrackingController*>(controller_); }
+};
+
+}  // namespace
+
+TEST_F(HostAttachTest, AttachingOpensTheEditorAtItsSizeAndRemovingClosesIt) {
+  TestPlugFrame plug_frame;
+  ASSERT_EQ(editor_->setFrame(&plug_frame), kResultOk);
+  EXPECT_EQ(editor_->attached(&window_, kPlatformTypeX11EmbedWindowID), kResultOk);
+  EXPECT_TRUE(editor_->getTimer()->isRunning());
+  ASSERT_NE(editor_->frame(), nullptr);
+  EXPECT_TRUE(editor_->frame()->isOpen());
+  EXPECT_EQ(editor_->frame()->getParentWindow(), &window_);
+  EXPECT_EQ(plug_frame.sizes, (std::vector<std::pair<int32, int32>>{{800, 492}}));
+  EXPECT_EQ(plug_frame.views, std::vector<IPlugView*>{static_cast<IPlugView*>(editor_)});
+  EXPECT_EQ(tracking().events, std::vector<std::string>{"attached"});
+  EXPECT_EQ(log_.size(), 37u);  // the values were pushed
+
+  EXPECT_EQ(editor_->removed(), kResultOk);
+  EXPECT_FALSE(editor_->getTimer()->isRunning());
+  EXPECT_EQ(editor_->frame(), nullptr);
+  EXPECT_EQ(editor_->resources(), nullptr);
+  EXPECT_EQ(tracking().events, (std::vector<std::string>{"attached", "removed"}));
+  ASSERT_EQ(editor_->setFrame(nullptr), kResultOk);
+}
+
+TEST_F(HostAttachTest, AnOpenThatFailsAsksForNoResizeButTheControllerStillHears) {
+  TestPlugFrame plug_frame;
+  ASSERT_EQ(editor_->setFrame(&plug_frame), kResultOk);
+  ASSERT_TRUE(editor_->open(&window_));  // a frame exists: the host's open is refused
+  EXPECT_EQ(editor_->attached(&window_, kPlatformTypeX11EmbedWindowID), kResultOk);
+  EXPECT_TRUE(plug_frame.sizes.empty());
+  EXPECT_EQ(tracking().events, std::vector<std::string>{"attached"});
+  editor_->removed();
+  ASSERT_EQ(editor_->setFrame(nullptr), kResultOk);
 }

@@ -254,6 +254,21 @@ TEST(HXLineTest, StrokesThePathAndSkipsPrimitivesItCannotDraw) {
   }
 }
 
+TEST(HXLineTest, BezierFollowsItsControlPointsAndTheLineGoesOn) {
+  // The title frame: the curve at t = 1/4 lies at (637.8, 2.9), well above
+  // the chord from its start to its end (y 6.4 there).
+  Owned<HXLine> line(new HXLine(CPoint(0, 0)));
+  line->setProperty("path", Json(R"([{"type": "bezier", "points": [[620, -1], [650, -1], [650, 24], [680, 24]]},
+                                     {"type": "line", "points": [[680, 24], [800, 24]]}])"));
+  line->setProperty("line_width", Json("2"));
+  Canvas canvas(820, 40);
+  line->draw(&canvas.context);
+  EXPECT_GT(std::max(PixelAt(canvas.bitmap, 637, 2).a, PixelAt(canvas.bitmap, 637, 3).a), 100);
+  EXPECT_EQ(PixelAt(canvas.bitmap, 637, 7).a, 0);
+  EXPECT_GT(PixelAt(canvas.bitmap, 750, 24).a, 128);
+  EXPECT_EQ(PixelAt(canvas.bitmap, 750, 28).a, 0);
+}
+
 // --- HXText -------------------------------------------------------------------
 
 class HXTextTest : public ::testing::Test {
@@ -372,6 +387,36 @@ TEST_F(HXTextTest, DrawsTheTextInsideItsView) {
   }
 }
 
+namespace {
+
+std::wstring FamilyName(const Gdiplus::FontFamily& family) {
+  WCHAR name[LF_FACESIZE] = {};
+  family.GetFamilyName(name);
+  return name;
+}
+
+std::wstring FamilyName(const Gdiplus::Font& font) {
+  Gdiplus::FontFamily family;
+  font.GetFamily(&family);
+  return FamilyName(family);
+}
+
+}  // namespace
+
+TEST_F(HXTextTest, FontComesFromTheResourceFilesElseTheInstalledFonts) {
+  const auto embedded = cache_->getFontFamily("Courier Prime Code.ttf");
+  ASSERT_NE(embedded, nullptr);
+  HXText& text = make(CPoint(0, 0));
+  ASSERT_NE(text.font(), nullptr);
+  EXPECT_EQ(FamilyName(*text.font()), FamilyName(*embedded));
+  EXPECT_EQ(text.font()->GetSize(), 9.f);
+
+  text.setProperty("font_name", Json(R"("DejaVu Sans Mono")"));
+  EXPECT_EQ(FamilyName(*text.font()), L"DejaVu Sans Mono");
+  text.setProperty("font_name", Json(R"("No Such Family At All")"));
+  EXPECT_EQ(FamilyName(*text.font()), FamilyName(*Gdiplus::FontFamily::GenericSansSerif()));
+}
+
 TEST_F(HXTextTest, SpacedTextDrawsEachCharacterAtItsPitch) {
   // Far alignment: the last character's right edge stands at x, each one 12
   // pixels left of the next; nothing is inked between the columns.
@@ -411,11 +456,12 @@ class MyKnobTest : public ::testing::Test {
  protected:
   ~MyKnobTest() override {
     knobs_.clear();
-    cache_.reset();
+    caches_.clear();
   }
+  // Each knob with a cache of its own, alive as long as the knob.
   MyKnob& make(std::int32_t steps, const EmbeddedFiles* files = nullptr) {
-    cache_ = std::make_unique<ResourceCache>(files != nullptr ? files : &empty_files_);
-    knobs_.emplace_back(new MyKnob(CPoint(0, 0), &listener_, 1, cache_.get(), steps));
+    caches_.push_back(std::make_unique<ResourceCache>(files != nullptr ? files : &empty_files_));
+    knobs_.emplace_back(new MyKnob(CPoint(0, 0), &listener_, 1, caches_.back().get(), steps));
     return *knobs_.back();
   }
   void place(MyKnob& knob, double x, double y, double radius) {
@@ -425,7 +471,7 @@ class MyKnobTest : public ::testing::Test {
   }
 
   EmbeddedFiles empty_files_;
-  std::unique_ptr<ResourceCache> cache_;
+  std::vector<std::unique_ptr<ResourceCache>> caches_;
   std::vector<Owned<MyKnob>> knobs_;
   RecordingListener listener_;
 };
@@ -561,6 +607,35 @@ TEST_F(MyKnobTest, PositionLinePointsFromEightOClockToFourOClock) {
   ASSERT_NE(knob.positionLineCache(), nullptr);
   EXPECT_EQ(const_cast<Gdiplus::Bitmap*>(knob.positionLineCache())->GetWidth(), 100u);
   EXPECT_EQ(const_cast<Gdiplus::Bitmap*>(knob.positionLineCache())->GetHeight(), 100u);
+}
+
+TEST_F(MyKnobTest, CachedLineIsTheSharpCapsuleUnderItsGlow) {
+  // With the built-in geometry the capsule runs from (65, 50) to (74, 50),
+  // 4 pixels wide; the blur spreads a faint glow beyond its edge.
+  const auto alpha_at = [](const MyKnob& knob, int x, int y) {
+    return PixelAt(*const_cast<Gdiplus::Bitmap*>(knob.positionLineCache()), x, y).a;
+  };
+  MyKnob& glowing = make(0);
+  place(glowing, 708, 324, 50);
+  MyKnob& sharp = make(0);
+  place(sharp, 708, 324, 50);
+  sharp.setProperty("position_blur_range", Json("0"));
+  Canvas canvas(800, 400);
+  glowing.draw(&canvas.context);
+  sharp.draw(&canvas.context);
+  ASSERT_NE(glowing.positionLineCache(), nullptr);
+  ASSERT_NE(sharp.positionLineCache(), nullptr);
+  const Pixel core = PixelAt(*const_cast<Gdiplus::Bitmap*>(sharp.positionLineCache()), 70, 50);
+  EXPECT_EQ(core.a, 255);
+  EXPECT_NEAR(core.g, 219, 3);
+  EXPECT_NEAR(core.b, 223, 3);
+  EXPECT_GT(alpha_at(glowing, 70, 50), 250);
+  for (int y : {54, 55}) {
+    EXPECT_EQ(alpha_at(sharp, 70, y), 0) << y;
+    EXPECT_GT(alpha_at(glowing, 70, y), 0) << y;
+  }
+  EXPECT_EQ(alpha_at(sharp, 60, 50), 0);
+  EXPECT_EQ(alpha_at(glowing, 50, 50), 0);  // the glow stays near the line
 }
 
 TEST_F(MyKnobTest, OnlyALayoutChangeRendersTheLineAgain) {
