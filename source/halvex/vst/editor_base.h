@@ -77,6 +77,7 @@ class EditorBase : public Steinberg::Vst::VSTGUIEditor,
   bool PLUGIN_API open(void* parent, const VSTGUI::PlatformType& /*platform_type*/ =
                                          VSTGUI::PlatformType::kDefaultNative) override {
     if (frame_ != nullptr) return false;
+    bool frame_opening = false;
     try {
       resources_ = std::make_unique<ResourceCache>(getResourceFiles());
       frame_ = new VSTGUI::CFrame(VSTGUI::CRect(0, 0, default_width_, default_height_), this);
@@ -88,18 +89,22 @@ class EditorBase : public Steinberg::Vst::VSTGUIEditor,
       for (int32 tag = 0; tag < static_cast<int32>(Params::kCount); ++tag) {
         setParameter(tag, editController()->getParamNormalized(static_cast<Steinberg::Vst::ParamID>(tag)));
       }
+      frame_opening = true;
       frame_->open(parent);
       return true;
     } catch (...) {
       ReportCurrentException();
     }
     // What was built stays; a frame that exists is opened in the parent all
-    // the same, so that a view reported as open really shows it.
+    // the same, so that a view reported as open really shows it. A frame whose
+    // own opening failed is not tried again.
     if (frame_ == nullptr) return false;
-    try {
-      if (!frame_->isOpen()) frame_->open(parent);
-    } catch (...) {
-      ReportCurrentException();
+    if (!frame_opening) {
+      try {
+        frame_->open(parent);
+      } catch (...) {
+        ReportCurrentException();
+      }
     }
     return true;
   }

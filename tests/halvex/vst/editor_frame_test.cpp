@@ -394,3 +394,38 @@ TEST_F(HostAttachTest, AnOpenThatFailsAsksForNoResizeButTheControllerStillHears)
   editor_->removed();
   ASSERT_EQ(editor_->setFrame(nullptr), kResultOk);
 }
+
+namespace {
+
+// Fails to give the value of one tag.
+class FailingValueController : public TestController {
+ public:
+  using TestController::TestController;
+  ParamValue PLUGIN_API getParamNormalized(ParamID tag) override {
+    if (tag == 5) throw std::runtime_error("no value");
+    return TestController::getParamNormalized(tag);
+  }
+};
+
+class FailingValueTest : public EditorFrameTest {
+ protected:
+  TestController* makeController() override { return new FailingValueController(&log_); }
+};
+
+}  // namespace
+
+TEST_F(FailingValueTest, AFailedValuePushStopsThePushButTheFrameStillOpens) {
+  editor_->default_style = R"({"counter": {"x": 1}})";
+  PropertyCounter* counter = nullptr;
+  editor_->make_views = [&counter](TestEditor& e) {
+    counter = new PropertyCounter;
+    e.addNamedView("counter", counter);
+  };
+  EXPECT_TRUE(editor_->open(&window_));
+  ASSERT_NE(editor_->frame(), nullptr);
+  EXPECT_TRUE(editor_->frame()->isOpen());
+  EXPECT_EQ(editor_->frame()->getParentWindow(), &window_);
+  EXPECT_EQ(counter->received, std::vector<std::string>{"x=1"});  // the style was applied
+  EXPECT_EQ(log_.size(), 5u);                                     // tags 0 to 4 only
+  EXPECT_FALSE(editor_->open(&window_));
+}
