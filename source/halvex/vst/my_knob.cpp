@@ -5,6 +5,7 @@
 
 #include "halvex/hidden.h"
 #include "halvex/vst/float_rgba_image.h"
+#include "halvex/vst/number_conversion.h"
 #include "halvex/vst/resource_cache.h"
 
 namespace halvex::vst {
@@ -157,8 +158,8 @@ void MyKnob::draw(VSTGUI::CDrawContext* context) {
 }
 
 void MyKnob::renderPositionLine() {
-  const auto width = static_cast<INT>(getWidth());
-  const auto height = static_cast<INT>(getHeight());
+  const INT width = TruncateToInt32(getWidth());
+  const INT height = TruncateToInt32(getHeight());
   Gdiplus::Bitmap sharp(width, height, PixelFormat32bppPARGB);
   if (sharp.GetLastStatus() != Gdiplus::Ok) return;
   {
@@ -245,8 +246,8 @@ void MyKnob::drawGraphics(Gdiplus::Graphics& graphics) {
       }
     }
     if (image) {
-      FillEllipseWithImage(graphics, *image, static_cast<int>(cx - r), static_cast<int>(cy - r),
-                           static_cast<int>(2 * r), static_cast<int>(2 * r));
+      FillEllipseWithImage(graphics, *image, TruncateToInt32(cx - r), TruncateToInt32(cy - r),
+                           TruncateToInt32(2 * r), TruncateToInt32(2 * r));
     }
   }
   {
