@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gdiplus.h>
@@ -82,6 +83,17 @@ int InkOfText(const Gdiplus::FontFamily& family) {
   return ink;
 }
 
+// Widths of a run of narrow and of wide letters: equal for a monospaced font.
+std::pair<float, float> NarrowAndWideWidths(const Gdiplus::FontFamily& family) {
+  Gdiplus::Bitmap scratch(1, 1, PixelFormat32bppPARGB);
+  Gdiplus::Graphics graphics(&scratch);
+  Gdiplus::Font font(&family, 14.f, Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
+  Gdiplus::RectF narrow, wide;
+  EXPECT_EQ(graphics.MeasureString(L"iiiiiiii", 8, &font, Gdiplus::PointF(0, 0), nullptr, &narrow), Gdiplus::Ok);
+  EXPECT_EQ(graphics.MeasureString(L"MMMMMMMM", 8, &font, Gdiplus::PointF(0, 0), nullptr, &wide), Gdiplus::Ok);
+  return {narrow.Width, wide.Width};
+}
+
 std::wstring FamilyName(const Gdiplus::FontFamily& family) {
   WCHAR name[LF_FACESIZE] = {};
   if (family.GetFamilyName(name) != Gdiplus::Ok) return L"";
@@ -133,6 +145,13 @@ TEST(ResourceCache, BuiltInFontIsCourierPrimeCodeAndDrawsText) {
   ASSERT_NE(family, nullptr);
   EXPECT_EQ(FamilyName(*family), L"Courier Prime Code");
   EXPECT_GT(InkOfText(*family), 40);
+  // The text really is set in the embedded monospaced face, not in a
+  // proportional substitute.
+  const auto [narrow, wide] = NarrowAndWideWidths(*family);
+  EXPECT_GT(narrow, 40.f);
+  EXPECT_NEAR(narrow, wide, 0.5f);
+  const auto [sans_narrow, sans_wide] = NarrowAndWideWidths(*Gdiplus::FontFamily::GenericSansSerif());
+  EXPECT_LT(sans_narrow, 0.8f * sans_wide);
 }
 
 TEST(ResourceCache, FontFamilyOutlivesTheCache) {
