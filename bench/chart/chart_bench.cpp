@@ -1,5 +1,8 @@
 // The chart worker's cost per analysis frame: statistics and curves for 32
 // tracks of 45 bands, then painting and fading the 570 by 320 canvas.
+// chart_frame_ms uses jagged spectra under the loudness weighting (tall bands,
+// the painter's worst case); chart_frame_smooth_ms mix-like spectra under the
+// default tilt. Painting costs about the number of pixel rows each band spans.
 #include <cstddef>
 
 #include <gdiplus.h>
