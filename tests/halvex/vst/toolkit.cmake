@@ -19,4 +19,8 @@ if(TARGET hx_gdiplus AND TARGET orvanto_resources)
   halvex_add_test(toolkit_resource_cache_test LABEL toolkit
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/resource_cache_test.cpp
     LIBS halvex_vst)
+  # The generic sans-serif family is found through fontconfig, whose start-up
+  # keeps a block of its configuration for good.
+  set_property(TEST toolkit_resource_cache_test APPEND PROPERTY ENVIRONMENT
+    "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/fontconfig.supp")
 endif()
