@@ -344,6 +344,20 @@ TEST(FloatRgbaBitmap, RoundTripThroughPargbBitmapIsExact) {
   EXPECT_EQ(ReadBytes(*back), bytes);
 }
 
+TEST(FloatRgbaBitmap, StraightAlphaImagesArrivePremultiplied) {
+  Gdiplus::Bitmap straight(2, 1, PixelFormat32bppARGB);
+  ASSERT_EQ(straight.SetPixel(0, 0, Gdiplus::Color(128, 255, 0, 0)), Gdiplus::Ok);
+  ASSERT_EQ(straight.SetPixel(1, 0, Gdiplus::Color(255, 10, 20, 30)), Gdiplus::Ok);
+  const FloatRgbaImage image = ImageToFloatRgba(straight);
+  ASSERT_EQ(image.width(), 2);
+  const float k = 0.003921569f;
+  const float tolerance = 1.01f * k;
+  const float expected[2][4] = {{0, 0, 128 * k, 128 * k}, {30 * k, 20 * k, 10 * k, 255 * k}};
+  for (int x = 0; x < 2; ++x) {
+    for (int c = 0; c < 4; ++c) EXPECT_NEAR(image.pixel(x, 0)[c], expected[x][c], tolerance) << x << " " << c;
+  }
+}
+
 TEST(FloatRgbaBitmap, FloatsClampAndTruncateToBytes) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
