@@ -229,3 +229,39 @@ TEST_F(GdiplusTextTest, CentredLinesOfABlock) {
 }
 
 }  // namespace
+
+namespace {
+
+// Installed families come through fontconfig; a family with several files per
+// style (DejaVu Sans has condensed and light ones) loads, and an unknown name
+// falls back to the generic sans-serif family.
+TEST(GdiplusInstalledFontTest, GenericFamilyLoadsAndUnknownNamesFallBackToIt) {
+  const FontFamily* sans = FontFamily::GenericSansSerif();
+  ASSERT_NE(nullptr, sans);
+  ASSERT_EQ(Ok, sans->GetLastStatus());
+  WCHAR sans_name[LF_FACESIZE] = {};
+  ASSERT_EQ(Ok, sans->GetFamilyName(sans_name));
+  EXPECT_NE(0, sans_name[0]);
+  EXPECT_TRUE(sans->IsStyleAvailable(FontStyleRegular));
+  EXPECT_EQ(sans, FontFamily::GenericSansSerif()) << "one shared object";
+
+  Font fallback(L"No Such Family Anywhere", 12.0f);
+  ASSERT_EQ(Ok, fallback.GetLastStatus());
+  FontFamily used;
+  ASSERT_EQ(Ok, fallback.GetFamily(&used));
+  WCHAR used_name[LF_FACESIZE] = {};
+  ASSERT_EQ(Ok, used.GetFamilyName(used_name));
+  EXPECT_EQ(std::wstring(sans_name), std::wstring(used_name));
+
+  Bitmap bitmap(200, 40, PixelFormat32bppPARGB);
+  Graphics g(&bitmap);
+  RectF box;
+  ASSERT_EQ(Ok, g.MeasureString(L"Output", -1, &fallback, PointF(0, 0), &box));
+  EXPECT_GT(box.Width, 20.0f);
+  EXPECT_LT(box.Height, 30.0f);
+  SolidBrush black(Color(255, 0, 0, 0));
+  ASSERT_EQ(Ok, g.DrawString(L"Output", -1, &fallback, PointF(2, 2), &black));
+  EXPECT_FALSE(InkOf(Read(bitmap)).empty());
+}
+
+}  // namespace
