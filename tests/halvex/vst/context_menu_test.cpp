@@ -8,18 +8,10 @@
 
 #include "editor_test_support.h"
 #include "vstgui/cknob.h"
-#include "vstgui/gdiplusglobals.h"
 
 using namespace editor_test;
 
 namespace {
-
-class GdiplusEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override { VSTGUI::GDIPlusGlobals::enter(); }
-  void TearDown() override { VSTGUI::GDIPlusGlobals::exit(); }
-};
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new GdiplusEnvironment);
 
 std::string Title(const IContextMenuItem& item) { return Utf8FromString16(item.name); }
 

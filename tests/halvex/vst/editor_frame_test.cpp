@@ -12,18 +12,10 @@
 
 #include "editor_test_support.h"
 #include "vstgui/cknob.h"
-#include "vstgui/gdiplusglobals.h"
 
 using namespace editor_test;
 
 namespace {
-
-class GdiplusEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override { VSTGUI::GDIPlusGlobals::enter(); }
-  void TearDown() override { VSTGUI::GDIPlusGlobals::exit(); }
-};
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new GdiplusEnvironment);
 
 std::int64_t g_now = 1'000'000'000;
 std::int64_t TestClock() { return g_now; }

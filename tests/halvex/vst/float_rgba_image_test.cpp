@@ -14,17 +14,9 @@
 
 #include <gdiplus.h>
 
-#include "vstgui/gdiplusglobals.h"
 
 namespace halvex::vst {
 namespace {
-
-class GdiplusEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override { VSTGUI::GDIPlusGlobals::enter(); }
-  void TearDown() override { VSTGUI::GDIPlusGlobals::exit(); }
-};
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new GdiplusEnvironment);
 
 // A line of one-channel values spread into four identical channels.
 std::vector<float> Line(const std::vector<float>& values) {

@@ -15,18 +15,10 @@
 
 #include "halvex/vst/embedded_files.h"
 #include "halvex/vst/resource_cache.h"
-#include "vstgui/gdiplusglobals.h"
 
 using namespace halvex::vst;
 
 namespace {
-
-class GdiplusEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override { VSTGUI::GDIPlusGlobals::enter(); }
-  void TearDown() override { VSTGUI::GDIPlusGlobals::exit(); }
-};
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new GdiplusEnvironment);
 
 const char kFont[] = "Courier Prime Code.ttf";
 const char kKnob[] = "knob.png";

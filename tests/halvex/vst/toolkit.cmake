@@ -1,7 +1,7 @@
 # The editor toolkit's core: properties, float images, embedded files and the
 # resource cache.
 halvex_add_test(toolkit_float_image_test LABEL toolkit
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/float_rgba_image_test.cpp
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/float_rgba_image_test.cpp ${CMAKE_CURRENT_LIST_DIR}/gdiplus_environment.cpp
   LIBS halvex_vst)
 halvex_add_test(toolkit_properties_test LABEL toolkit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/properties_test.cpp
@@ -17,10 +17,10 @@ endif()
 
 if(TARGET hx_gdiplus AND TARGET orvanto_resources)
   halvex_add_test(toolkit_resource_cache_test LABEL toolkit
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/resource_cache_test.cpp
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/resource_cache_test.cpp ${CMAKE_CURRENT_LIST_DIR}/gdiplus_environment.cpp
     LIBS halvex_vst)
   # The generic sans-serif family is found through fontconfig, whose start-up
   # keeps a block of its configuration for good.
   set_property(TEST toolkit_resource_cache_test APPEND PROPERTY ENVIRONMENT
-    "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/fontconfig.supp")
+    "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/fontconfig.supp")
 endif()

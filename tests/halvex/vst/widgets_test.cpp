@@ -19,20 +19,12 @@
 #include "halvex/vst/my_knob.h"
 #include "halvex/vst/resource_cache.h"
 #include "vstgui/cframe.h"
-#include "vstgui/gdiplusglobals.h"
 
 using namespace halvex::vst;
 using VSTGUI::CPoint;
 using VSTGUI::CRect;
 
 namespace {
-
-class GdiplusEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override { VSTGUI::GDIPlusGlobals::enter(); }
-  void TearDown() override { VSTGUI::GDIPlusGlobals::exit(); }
-};
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new GdiplusEnvironment);
 
 picojson::value Json(const std::string& text) {
   picojson::value value;
