@@ -23,6 +23,16 @@ endif()
 find_package(PkgConfig REQUIRED)
 # zlib is used by the resources and their tests: found once, at the top.
 find_package(ZLIB REQUIRED)
+
+# The module's font, Debian's fonts-courier-prime (OpenType with CFF outlines,
+# which FreeType reads): embedded by resources/, loaded from memory by tests.
+find_file(HALVEX_COURIER_PRIME_CODE "Courier Prime Code.otf"
+  PATHS /usr/share/fonts/opentype/courier-prime /usr/local/share/fonts/opentype/courier-prime
+  NO_DEFAULT_PATH)
+if(NOT HALVEX_COURIER_PRIME_CODE)
+  message(FATAL_ERROR "Courier Prime Code.otf not found: install the Debian package fonts-courier-prime")
+endif()
+
 if(HALVEX_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()
