@@ -1,5 +1,6 @@
 #include "halvex/fft_fir_filter.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -26,40 +27,28 @@ FftFirFilter::FftFirFilter(int n) : FftFirFilter(n, TransformSize(n)) {}
 
 FftFirFilter::FftFirFilter(int n, int b)
     : taps_(n),
-      filter_spectrum_(static_cast<std::uint32_t>(b / 2 + 1)),
-      double_spectrum_(static_cast<std::uint32_t>(b / 2 + 1)),
+      filter_spectrum_(std::make_shared<AlignedBuffer<std::complex<float>>>(static_cast<std::uint32_t>(b / 2 + 1))),
       time_buffer_(static_cast<std::uint32_t>(b)),
-      double_time_buffer_(static_cast<std::uint32_t>(b)),
       work_spectrum_(static_cast<std::uint32_t>(b / 2 + 1)),
-      output_buffer_(static_cast<std::uint32_t>(2 * b)),
-      position_(0),
-      real_dft_(b),
-      double_dft_(b) {}
+      tail_(static_cast<std::uint32_t>(n - 1)),
+      real_dft_(b) {}
 
 FftFirFilter::FftFirFilter(FftFirFilter&& other) noexcept
     : taps_(std::exchange(other.taps_, 0)),
       filter_spectrum_(std::move(other.filter_spectrum_)),
-      double_spectrum_(std::move(other.double_spectrum_)),
       time_buffer_(std::move(other.time_buffer_)),
-      double_time_buffer_(std::move(other.double_time_buffer_)),
       work_spectrum_(std::move(other.work_spectrum_)),
-      output_buffer_(std::move(other.output_buffer_)),
-      position_(std::exchange(other.position_, 0)),
-      real_dft_(std::move(other.real_dft_)),
-      double_dft_(std::move(other.double_dft_)) {}
+      tail_(std::move(other.tail_)),
+      real_dft_(std::move(other.real_dft_)) {}
 
 FftFirFilter& FftFirFilter::operator=(FftFirFilter&& other) noexcept {
   if (this != &other) {
     taps_ = std::exchange(other.taps_, 0);
     filter_spectrum_ = std::move(other.filter_spectrum_);
-    double_spectrum_ = std::move(other.double_spectrum_);
     time_buffer_ = std::move(other.time_buffer_);
-    double_time_buffer_ = std::move(other.double_time_buffer_);
     work_spectrum_ = std::move(other.work_spectrum_);
-    output_buffer_ = std::move(other.output_buffer_);
-    position_ = std::exchange(other.position_, 0);
+    tail_ = std::move(other.tail_);
     real_dft_ = std::move(other.real_dft_);
-    double_dft_ = std::move(other.double_dft_);
   }
   return *this;
 }
@@ -69,51 +58,84 @@ void FftFirFilter::SetFir(const float* first, const float* last) {
   // A longer range would overrun the padded taps, a shorter one keep stale ones.
   HALVEX_ASSERT(last - first == n);
   const int b = transform_size();
-  ippsConvert_32f64f(first, double_time_buffer_.data(), n);
-  if (b - n > 0) ippsZero_64f(double_time_buffer_.data() + n, b - n);
-  double_dft_.Forward(double_time_buffer_.data(), double_spectrum_.data());
+  // The kernel's spectrum in double precision; the buffers live only here, so
+  // that the many copies of a filter carry none of them.
+  AlignedBuffer<double> double_time(static_cast<std::uint32_t>(b));
+  AlignedBuffer<std::complex<double>> double_spectrum(static_cast<std::uint32_t>(b / 2 + 1));
+  RealDft<double> double_dft(b);
+  ippsConvert_32f64f(first, double_time.data(), n);
+  if (b - n > 0) ippsZero_64f(double_time.data() + n, b - n);
+  double_dft.Forward(double_time.data(), double_spectrum.data());
   const double inv = std::pow(static_cast<double>(b), -1.0);
+  if (filter_spectrum_.use_count() != 1) {
+    filter_spectrum_ = std::make_shared<AlignedBuffer<std::complex<float>>>(static_cast<std::uint32_t>(b / 2 + 1));
+  }
+  AlignedBuffer<std::complex<float>>& spectrum = *filter_spectrum_;
   for (int k = 0; k <= b / 2; ++k) {
-    const std::complex<double> v = double_spectrum_[k];
-    filter_spectrum_[k] = std::complex<float>(static_cast<float>(v.real() * inv), static_cast<float>(v.imag() * inv));
+    const std::complex<double> v = double_spectrum[k];
+    spectrum[k] = std::complex<float>(static_cast<float>(v.real() * inv), static_cast<float>(v.imag() * inv));
   }
 }
 
-void FftFirFilter::ProcessPiece(const float* bg, int L, float* out) {
+void FftFirFilter::ProcessPiece(const float* bg, int L, float* out, const Scratch& scratch) {
   const int n = taps_;
   const int b = transform_size();
-  ippsCopy_32f(bg, time_buffer_.data(), L);
-  if (b - L > 0) ippsZero_32f(time_buffer_.data() + L, b - L);
-  real_dft_.Forward(time_buffer_.data(), work_spectrum_.data());
-  ippsMul_32fc_I(reinterpret_cast<const Ipp32fc*>(filter_spectrum_.data()),
-                 reinterpret_cast<Ipp32fc*>(work_spectrum_.data()), b / 2 + 1);
-  real_dft_.Backward(work_spectrum_.data(), time_buffer_.data());
+  float* time = scratch.time;
+  std::complex<float>* spectrum = scratch.spectrum;
+  ippsCopy_32f(bg, time, L);
+  if (b - L > 0) ippsZero_32f(time + L, b - L);
+  scratch.dft->Forward(time, spectrum);
+  ippsMul_32fc_I(reinterpret_cast<const Ipp32fc*>(filter_spectrum_->data()), reinterpret_cast<Ipp32fc*>(spectrum),
+                 b / 2 + 1);
+  scratch.dft->Backward(spectrum, time);
 
-  if (position_ + L - 1 + n > 2 * b) {
-    const int p = position_;
-    ippsMove_32f(output_buffer_.data() + p, output_buffer_.data(), 2 * b - p);
-    ippsZero_32f(output_buffer_.data() + 2 * b - p, p);
-    position_ = 0;
-  }
-  float* pending = output_buffer_.data() + position_;
-  ippsAdd_32f(time_buffer_.data(), pending, out, L);
-  if (n > 1) ippsAdd_32f_I(time_buffer_.data() + L, pending + L, n - 1);
-  position_ += L;
+  // Overlap-add on the owed tail. Sums with a zero are kept (x + 0 turns -0
+  // into +0) so the bits match a zero-filled output buffer.
+  const int t = n - 1;
+  float* tail = tail_.data();
+  const int owed = L < t ? L : t;
+  for (int j = 0; j < owed; ++j) out[j] = time[j] + tail[j];
+  for (int j = owed; j < L; ++j) out[j] = time[j] + 0.0f;
+  const int kept = t - L > 0 ? t - L : 0;
+  for (int j = 0; j < kept; ++j) tail[j] = tail[L + j] + time[L + j];
+  for (int j = kept; j < t; ++j) tail[j] = time[L + j] + 0.0f;
 }
 
 void FftFirFilter::Process(const float* bg, const float* ed, float* out) {
+  ProcessAll(bg, ed, out, Scratch{time_buffer_.data(), work_spectrum_.data(), &real_dft_});
+}
+
+void FftFirFilter::Process(const float* bg, const float* ed, float* out, FftFirWorkspace& workspace) {
+  const auto log2 = static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(transform_size())));
+  HALVEX_ASSERT(log2 < workspace.dfts_.size() && workspace.dfts_[log2] != nullptr);
+  ProcessAll(bg, ed, out, Scratch{workspace.time_buffer_.data(), workspace.spectrum_.data(), workspace.dfts_[log2].get()});
+}
+
+void FftFirWorkspace::Reserve(const FftFirFilter& filter) {
+  const int b = filter.transform_size();
+  HALVEX_ASSERT(b >= 1);
+  const auto log2 = static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(b)));
+  if (time_buffer_.size() < static_cast<std::uint32_t>(b)) {
+    time_buffer_ = AlignedBuffer<float>(static_cast<std::uint32_t>(b));
+    spectrum_ = AlignedBuffer<std::complex<float>>(static_cast<std::uint32_t>(b / 2 + 1));
+  }
+  if (dfts_.size() <= log2) dfts_.resize(log2 + 1);
+  if (dfts_[log2] == nullptr) dfts_[log2] = std::make_unique<RealDft<float>>(b);
+}
+
+void FftFirFilter::ProcessAll(const float* bg, const float* ed, float* out, const Scratch& scratch) {
   const int n = taps_;
   const int b = transform_size();
   int L = static_cast<int>(ed - bg);
   // Pieces of at most b - n + 1 samples: their linear convolution fits in b.
   const int piece = b - n + 1;
   while (L - 1 + n > b) {
-    ProcessPiece(bg, piece, out);
+    ProcessPiece(bg, piece, out, scratch);
     bg += piece;
     out += piece;
     L -= piece;
   }
-  if (L > 0) ProcessPiece(bg, L, out);
+  if (L > 0) ProcessPiece(bg, L, out, scratch);
 }
 
 DelayLine::DelayLine(int n)

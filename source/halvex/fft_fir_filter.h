@@ -1,14 +1,35 @@
 // Two small stream processors of the mix engine: a real FIR by FFT
-// overlap-add, and a fixed delay of complex samples. Neither allocates after
-// construction; every call returns as many samples as it consumes.
+// overlap-add, and a fixed delay of complex samples. Neither allocates in
+// Process; every call returns as many samples as it consumes.
 #pragma once
 
 #include <complex>
+#include <memory>
+#include <vector>
 
 #include "halvex/aligned_buffer.h"
 #include "halvex/dft.h"
 
 namespace halvex {
+
+class FftFirFilter;
+
+// Scratch for FftFirFilter::Process shared by many filters on one thread: the
+// padded piece, its spectrum and the transforms. Filters that run one after
+// another then touch only their own state and their (shared) kernel spectrum.
+class FftFirWorkspace {
+ public:
+  FftFirWorkspace() = default;
+  // Makes room for filters of this transform size (allocates; not on the
+  // audio path).
+  void Reserve(const FftFirFilter& filter);
+
+ private:
+  friend class FftFirFilter;
+  AlignedBuffer<float> time_buffer_;
+  AlignedBuffer<std::complex<float>> spectrum_;
+  std::vector<std::unique_ptr<RealDft<float>>> dfts_;  // by log2 of the size
+};
 
 class FftFirFilter {
  public:
@@ -24,24 +45,33 @@ class FftFirFilter {
   void SetFir(const float* first, const float* last);
   // Filters [bg, ed) into out (room for ed - bg samples).
   void Process(const float* bg, const float* ed, float* out);
+  // The same bits with the workspace's scratch; it must have been reserved
+  // for this filter's transform size.
+  void Process(const float* bg, const float* ed, float* out, FftFirWorkspace& workspace);
 
   int taps() const noexcept { return taps_; }
   int transform_size() const noexcept { return static_cast<int>(time_buffer_.size()); }
 
  private:
   FftFirFilter(int n, int b);
-  void ProcessPiece(const float* bg, int L, float* out);
+  struct Scratch {
+    float* time;
+    std::complex<float>* spectrum;
+    RealDft<float>* dft;
+  };
+  void ProcessAll(const float* bg, const float* ed, float* out, const Scratch& scratch);
+  void ProcessPiece(const float* bg, int L, float* out, const Scratch& scratch);
 
   int taps_ = 0;
-  AlignedBuffer<std::complex<float>> filter_spectrum_;
-  AlignedBuffer<std::complex<double>> double_spectrum_;
+  // Copies share the kernel spectrum (read-only while shared); SetFir on a
+  // shared one gives this filter a spectrum of its own.
+  std::shared_ptr<AlignedBuffer<std::complex<float>>> filter_spectrum_;
   AlignedBuffer<float> time_buffer_;
-  AlignedBuffer<double> double_time_buffer_;
   AlignedBuffer<std::complex<float>> work_spectrum_;
-  AlignedBuffer<float> output_buffer_;
-  int position_ = 0;
+  // The part of the output still owed by earlier pieces: taps - 1 samples
+  // that the next piece's convolution adds to.
+  AlignedBuffer<float> tail_;
   RealDft<float> real_dft_;
-  RealDft<double> double_dft_;
 };
 
 class DelayLine {

@@ -1,6 +1,7 @@
 #include "halvex/fir_filter_bank.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -81,7 +82,8 @@ FirFilterBank::FirFilterBank(const std::vector<BandConfig>& bands) {
   dfts_.max_load_factor(1.0f);
   dfts_.emplace(E, Dft<float>(E));
 
-  bands_.reserve(bands.size());
+  std::vector<Band> built;
+  built.reserve(bands.size());
   decimated_output_buffers_.reserve(bands.size());
   const double inv = 1.0 / std::sqrt(static_cast<double>(E) * static_cast<double>(E));
   for (const BandConfig& band_config : bands) {
@@ -105,7 +107,7 @@ FirFilterBank::FirFilterBank(const std::vector<BandConfig>& bands) {
     };
     design(band_config.analysis_fir, 1.0, band.analysis_filter);
     design(band_config.synthesis_fir, static_cast<double>(band.decimation), band.synthesis_filter);
-    bands_.push_back(std::move(band));
+    built.push_back(std::move(band));
 
     const int decimated_output_buffer_len = 2 * E / band_config.decimation;
     HALVEX_ASSERT(decimated_output_buffer_len > 0);
@@ -118,8 +120,9 @@ FirFilterBank::FirFilterBank(const std::vector<BandConfig>& bands) {
 
   // Bins above E/2 are the mirror of those below; only the ones a window
   // reads need completing (analysis) or folding back (synthesis).
+  bands_ = std::make_shared<const std::vector<Band>>(std::move(built));
   std::vector<bool> read(static_cast<std::size_t>(E), false);
-  for (const Band& band : bands_) {
+  for (const Band& band : *bands_) {
     const int C = E / band.decimation;
     for (int j = 0; j < C; ++j) read[static_cast<std::size_t>((band.bin_shift + j) & (E - 1))] = true;
   }
@@ -134,9 +137,14 @@ FirFilterBank::FirFilterBank(const std::vector<BandConfig>& bands) {
   LinkBandDfts();
 }
 
+const std::vector<FirFilterBank::Band>& FirFilterBank::bands() const noexcept {
+  static const std::vector<Band> none;
+  return bands_ != nullptr ? *bands_ : none;
+}
+
 void FirFilterBank::LinkBandDfts() {
   band_dfts_.clear();
-  for (const Band& band : bands_) band_dfts_.push_back(&dfts_.at(extended_size_ / band.decimation));
+  for (const Band& band : bands()) band_dfts_.push_back(&dfts_.at(extended_size_ / band.decimation));
 }
 
 FirFilterBank::FirFilterBank(const FirFilterBank& other)
@@ -181,7 +189,7 @@ FirFilterBank::FirFilterBank(FirFilterBank&& other) noexcept
       upper_bins_(std::move(other.upper_bins_)) {
   other.band_dfts_.clear();
   other.upper_bins_.clear();
-  other.bands_.clear();
+  other.bands_.reset();
   other.decimated_output_buffers_.clear();
   other.dfts_.clear();
 }
@@ -216,7 +224,7 @@ FirFilterBank& FirFilterBank::operator=(FirFilterBank&& other) noexcept {
     upper_bins_ = std::move(other.upper_bins_);
     other.band_dfts_.clear();
     other.upper_bins_.clear();
-    other.bands_.clear();
+    other.bands_.reset();
     other.decimated_output_buffers_.clear();
     other.dfts_.clear();
   }
@@ -225,19 +233,65 @@ FirFilterBank& FirFilterBank::operator=(FirFilterBank&& other) noexcept {
 
 FirFilterBank::~FirFilterBank() = default;
 
+FirFilterBank::Scratch FirFilterBank::OwnScratch() noexcept {
+  return Scratch{time_buffer_.data(), band_buffer_.data(), spectrum_.data(), band_spectrum_.data(), real_dft_.get()};
+}
+
+FirFilterBank::Scratch FirFilterBank::WorkspaceScratch(FirFilterBankWorkspace& workspace) const {
+  const auto log2 = static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(extended_size_)));
+  HALVEX_ASSERT(log2 < workspace.real_dfts_.size() && workspace.real_dfts_[log2] != nullptr);
+  return Scratch{workspace.time_buffer_.data(), workspace.band_buffer_.data(), workspace.spectrum_.data(),
+                 workspace.band_spectrum_.data(), workspace.real_dfts_[log2].get()};
+}
+
+void FirFilterBankWorkspace::Reserve(const FirFilterBank& bank) {
+  const int E = bank.extended_size();
+  HALVEX_ASSERT(E >= 2);
+  const auto log2 = static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(E)));
+  if (time_buffer_.size() < static_cast<std::uint32_t>(E)) {
+    const auto size = static_cast<std::uint32_t>(E);
+    time_buffer_ = AlignedBuffer<float>(size);
+    band_buffer_ = AlignedBuffer<std::complex<float>>(size);
+    spectrum_ = AlignedBuffer<std::complex<float>>(size);
+    band_spectrum_ = AlignedBuffer<std::complex<float>>(size);
+  }
+  if (real_dfts_.size() <= log2) real_dfts_.resize(log2 + 1);
+  if (real_dfts_[log2] == nullptr) real_dfts_[log2] = std::make_unique<RealDft<float>>(E);
+}
+
 void FirFilterBank::Analyze(const float* bg, const float* ed, std::complex<float>* const* out) {
+  AnalyzeWith(bg, ed, out, OwnScratch());
+}
+
+void FirFilterBank::Analyze(const float* bg, const float* ed, std::complex<float>* const* out,
+                            FirFilterBankWorkspace& workspace) {
+  AnalyzeWith(bg, ed, out, WorkspaceScratch(workspace));
+}
+
+void FirFilterBank::Synthesize(const std::complex<float>* const* in, int len, float* out) {
+  SynthesizeWith(in, len, out, OwnScratch());
+}
+
+void FirFilterBank::Synthesize(const std::complex<float>* const* in, int len, float* out,
+                               FirFilterBankWorkspace& workspace) {
+  SynthesizeWith(in, len, out, WorkspaceScratch(workspace));
+}
+
+void FirFilterBank::AnalyzeWith(const float* bg, const float* ed, std::complex<float>* const* out,
+                                const Scratch& scratch) {
   HALVEX_ASSERT((ed - bg) % max_decimation_ == 0);
   const int E = extended_size_;
   const int M = max_fir_size_;
-  Complex* spectrum = spectrum_.data();
+  const std::vector<Band>& bands = this->bands();
+  Complex* spectrum = scratch.spectrum;
   int done = 0;
   while (bg < ed) {
     const int L = static_cast<int>(std::min<std::ptrdiff_t>(max_process_len_, ed - bg));
     const int T = M + L - 1;
 
     if (analysis_position_ + T > 2 * E) {
-      for (std::size_t b = 0; b < bands_.size(); ++b) {
-        const int D = bands_[b].decimation;
+      for (std::size_t b = 0; b < bands.size(); ++b) {
+        const int D = bands[b].decimation;
         const int p = analysis_position_ / D;
         const int len = 2 * E / D;
         Complex* overlap = decimated_output_buffers_[b].data();
@@ -247,26 +301,26 @@ void FirFilterBank::Analyze(const float* bg, const float* ed, std::complex<float
       analysis_position_ = 0;
     }
 
-    ippsCopy_32f(bg, time_buffer_.data(), L);
-    if (E - L > 0) ippsZero_32f(time_buffer_.data() + L, E - L);
+    ippsCopy_32f(bg, scratch.time, L);
+    if (E - L > 0) ippsZero_32f(scratch.time + L, E - L);
 
-    real_dft_->Forward(time_buffer_.data(), spectrum);
+    scratch.real_dft->Forward(scratch.time, spectrum);
     // Complete the half spectrum where windows read it: bin k above E/2 is
     // the conjugate of bin E-k.
     for (const auto& [first, last] : upper_bins_) {
       for (int k = first; k < last; ++k) spectrum[k] = std::conj(spectrum[E - k]);
     }
 
-    for (std::size_t b = 0; b < bands_.size(); ++b) {
-      const Band& band = bands_[b];
+    for (std::size_t b = 0; b < bands.size(); ++b) {
+      const Band& band = bands[b];
       const int D = band.decimation;
       const int C = E / D;
       const int s = band.bin_shift;
       const int a = s & (C - 1);
-      MulWrapped(spectrum, s, E, band.analysis_filter.data(), band_spectrum_.data(), a, C, C);
-      band_dfts_[b]->Inverse(band_spectrum_.data(), band_buffer_.data());
+      MulWrapped(spectrum, s, E, band.analysis_filter.data(), scratch.band_spectrum, a, C, C);
+      band_dfts_[b]->Inverse(scratch.band_spectrum, scratch.band);
 
-      const Complex* piece = band_buffer_.data();
+      const Complex* piece = scratch.band;
       Complex* overlap = decimated_output_buffers_[b].data() + analysis_position_ / D;
       Complex* dst = out[b] + done / D;
       const int head = L / D;
@@ -285,10 +339,12 @@ void FirFilterBank::Analyze(const float* bg, const float* ed, std::complex<float
   }
 }
 
-void FirFilterBank::Synthesize(const std::complex<float>* const* in, int len, float* out) {
+void FirFilterBank::SynthesizeWith(const std::complex<float>* const* in, int len, float* out,
+                                   const Scratch& scratch) {
   const int E = extended_size_;
   const int M = max_fir_size_;
-  Complex* spectrum = spectrum_.data();
+  const std::vector<Band>& bands = this->bands();
+  Complex* spectrum = scratch.spectrum;
   int done = 0;
   while (done < len) {
     const int L = std::min(max_process_len_, len - done);
@@ -304,17 +360,17 @@ void FirFilterBank::Synthesize(const std::complex<float>* const* in, int len, fl
     // Only the lower half and the windows' upper bins are ever read.
     ippsZero_32fc(Ipp(spectrum), E / 2 + 1);
     for (const auto& [first, last] : upper_bins_) ippsZero_32fc(Ipp(spectrum + first), last - first);
-    for (std::size_t b = 0; b < bands_.size(); ++b) {
-      const Band& band = bands_[b];
+    for (std::size_t b = 0; b < bands.size(); ++b) {
+      const Band& band = bands[b];
       const int D = band.decimation;
       const int C = E / D;
       const int s = band.bin_shift;
       const int a = s & (C - 1);
       const int count = L / D;
-      if (count > 0) ippsCopy_32fc(Ipp(in[b] + done / D), Ipp(band_buffer_.data()), count);
-      if (C - count > 0) ippsZero_32fc(Ipp(band_buffer_.data() + count), C - count);
-      band_dfts_[b]->Forward(band_buffer_.data(), band_spectrum_.data());
-      AddProductWrapped(band_spectrum_.data(), a, C, band.synthesis_filter.data(), spectrum, s, E, C);
+      if (count > 0) ippsCopy_32fc(Ipp(in[b] + done / D), Ipp(scratch.band), count);
+      if (C - count > 0) ippsZero_32fc(Ipp(scratch.band + count), C - count);
+      band_dfts_[b]->Forward(scratch.band, scratch.band_spectrum);
+      AddProductWrapped(scratch.band_spectrum, a, C, band.synthesis_filter.data(), spectrum, s, E, C);
     }
 
     // Spectrum of the real part: bin k = 0.5 * (S[k] + conj(S[E-k])). The
@@ -329,11 +385,11 @@ void FirFilterBank::Synthesize(const std::complex<float>* const* in, int len, fl
     spectrum[0] = Complex(spectrum[0].real(), 0.0f);
     spectrum[E / 2] = Complex(spectrum[E / 2].real(), 0.0f);
 
-    real_dft_->Backward(spectrum, time_buffer_.data());
+    scratch.real_dft->Backward(spectrum, scratch.time);
 
     float* pending = output_buffer_.data() + synthesis_position_;
-    ippsAdd_32f(time_buffer_.data(), pending, out + done, L);
-    if (T > L) ippsAdd_32f_I(time_buffer_.data() + L, pending + L, T - L);
+    ippsAdd_32f(scratch.time, pending, out + done, L);
+    if (T > L) ippsAdd_32f_I(scratch.time + L, pending + L, T - L);
 
     synthesis_position_ += L;
     done += L;

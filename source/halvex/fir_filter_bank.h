@@ -16,6 +16,26 @@
 
 namespace halvex {
 
+class FirFilterBank;
+
+// Scratch for Analyze and Synthesize shared by banks that run one after
+// another on one thread, so that each bank touches only its own overlap state
+// and the (shared) band filters.
+class FirFilterBankWorkspace {
+ public:
+  FirFilterBankWorkspace() = default;
+  // Makes room for this bank's transform size (allocates; not on the audio path).
+  void Reserve(const FirFilterBank& bank);
+
+ private:
+  friend class FirFilterBank;
+  AlignedBuffer<float> time_buffer_;
+  AlignedBuffer<std::complex<float>> band_buffer_;
+  AlignedBuffer<std::complex<float>> spectrum_;
+  AlignedBuffer<std::complex<float>> band_spectrum_;
+  std::vector<std::unique_ptr<RealDft<float>>> real_dfts_;  // by log2 of the size
+};
+
 class FirFilterBank {
  public:
   struct BandConfig {
@@ -44,13 +64,17 @@ class FirFilterBank {
   void Analyze(const float* bg, const float* ed, std::complex<float>* const* out);
   // in[b] holds len / D_b samples of band b; writes len samples to out.
   void Synthesize(const std::complex<float>* const* in, int len, float* out);
+  // The same bits with the workspace's scratch; it must have been reserved
+  // for this bank's extended size.
+  void Analyze(const float* bg, const float* ed, std::complex<float>* const* out, FirFilterBankWorkspace& workspace);
+  void Synthesize(const std::complex<float>* const* in, int len, float* out, FirFilterBankWorkspace& workspace);
 
   int extended_size() const noexcept { return extended_size_; }
   int real_spectrum_size() const noexcept { return real_spectrum_size_; }
   int max_fir_size() const noexcept { return max_fir_size_; }
   int max_decimation() const noexcept { return max_decimation_; }
   int max_process_len() const noexcept { return max_process_len_; }
-  const std::vector<Band>& bands() const noexcept { return bands_; }
+  const std::vector<Band>& bands() const noexcept;
   const std::unordered_map<int, Dft<float>>& dfts() const noexcept { return dfts_; }
   const RealDft<float>* real_dft() const noexcept { return real_dft_.get(); }
   int analysis_position() const noexcept { return analysis_position_; }
@@ -63,7 +87,8 @@ class FirFilterBank {
   int max_fir_size_ = 0;
   int max_decimation_ = 0;
   int max_process_len_ = 0;
-  std::vector<Band> bands_;
+  // Copies share the band filters; they never change after construction.
+  std::shared_ptr<const std::vector<Band>> bands_;
   AlignedBuffer<float> time_buffer_;
   AlignedBuffer<std::complex<float>> band_buffer_;
   AlignedBuffer<std::complex<float>> spectrum_;
@@ -79,6 +104,18 @@ class FirFilterBank {
   std::vector<Dft<float>*> band_dfts_;
   std::vector<std::pair<int, int>> upper_bins_;
   void LinkBandDfts();
+
+  struct Scratch {
+    float* time;
+    std::complex<float>* band;
+    std::complex<float>* spectrum;
+    std::complex<float>* band_spectrum;
+    RealDft<float>* real_dft;
+  };
+  Scratch OwnScratch() noexcept;
+  Scratch WorkspaceScratch(FirFilterBankWorkspace& workspace) const;
+  void AnalyzeWith(const float* bg, const float* ed, std::complex<float>* const* out, const Scratch& scratch);
+  void SynthesizeWith(const std::complex<float>* const* in, int len, float* out, const Scratch& scratch);
 };
 
 }  // namespace halvex
