@@ -73,7 +73,6 @@ MixEngine::MixEngine(const MixEngineConfig& config) : config_(config) {
   for (std::int32_t i = 0; i < tracks * channels; ++i) input_.emplace_back(block);
   for (std::int32_t ch = 0; ch < channels; ++ch) output_.emplace_back(block);
   synth_ = halvex::AlignedBuffer<float>(block);
-  for (std::int32_t i = 0; i < tracks * band_count; ++i) band_signals_.emplace_back(block);
   analysis_ptrs_.assign(static_cast<std::size_t>(band_count), nullptr);
   synthesis_ptrs_.assign(static_cast<std::size_t>(band_count), nullptr);
 
@@ -99,8 +98,28 @@ MixEngine::MixEngine(const MixEngineConfig& config) : config_(config) {
   }
 
   {
+    // Slots of block / D samples, rounded up to 64 bytes.
+    std::vector<std::size_t> slot(static_cast<std::size_t>(band_count));
+    std::size_t total = 0;
+    for (std::int32_t b = 0; b < band_count; ++b) {
+      slot[static_cast<std::size_t>(b)] = (static_cast<std::size_t>(block_len_ / band_configs_[b].decimation) + 7) / 8 * 8;
+      total += slot[static_cast<std::size_t>(b)] * static_cast<std::size_t>(tracks);
+    }
+    band_arena_ = halvex::AlignedBuffer<Complex>(static_cast<std::uint32_t>(total));
+    band_signals_.assign(static_cast<std::size_t>(tracks * band_count), nullptr);
+    Complex* next = band_arena_.data();
+    for (std::int32_t b = 0; b < band_count; ++b) {
+      for (std::int32_t t = 0; t < tracks; ++t) {
+        band_signals_[static_cast<std::size_t>(t * band_count + b)] = next;
+        next += slot[static_cast<std::size_t>(b)];
+      }
+    }
+  }
+
+  {
     const halvex::FirFilterBank prototype(band_configs_);
     filter_banks_.assign(static_cast<std::size_t>(tracks * channels), prototype);
+    bank_workspace_.Reserve(prototype);
   }
 
   env_len_ = SmoothingLength(fs, config_.envelope_time, md);
@@ -134,9 +153,15 @@ MixEngine::MixEngine(const MixEngineConfig& config) : config_(config) {
     }
     delay_prototypes.emplace_back((env_len_ + gain_len_) / d);
   }
-  env_filters_.assign(static_cast<std::size_t>(tracks * channels), env_prototypes);
-  gain_filters_.assign(static_cast<std::size_t>(tracks * channels), gain_prototypes);
-  band_delays_.assign(static_cast<std::size_t>(tracks * channels), delay_prototypes);
+  for (const auto& filter : env_prototypes) fir_workspace_.Reserve(filter);
+  for (const auto& filter : gain_prototypes) fir_workspace_.Reserve(filter);
+  for (std::int32_t ch = 0; ch < channels; ++ch) {
+    for (std::int32_t b = 0; b < band_count; ++b) {
+      env_filters_.emplace_back(static_cast<std::size_t>(tracks), env_prototypes[static_cast<std::size_t>(b)]);
+      gain_filters_.emplace_back(static_cast<std::size_t>(tracks), gain_prototypes[static_cast<std::size_t>(b)]);
+      band_delays_.emplace_back(static_cast<std::size_t>(tracks), delay_prototypes[static_cast<std::size_t>(b)]);
+    }
+  }
 
   for (std::int32_t t = 0; t < tracks; ++t) {
     env_.emplace_back(block);
@@ -211,9 +236,9 @@ void MixEngine::ProcessEngineBlock() {
       const bool active = IsActive(t, ch);
       active_[TrackChannel(t, ch)] = active ? 1 : 0;
       if (!active) continue;
-      for (std::int32_t b = 0; b < band_count; ++b) analysis_ptrs_[b] = band_signals_[t * band_count + b].data();
+      for (std::int32_t b = 0; b < band_count; ++b) analysis_ptrs_[b] = band_signals_[t * band_count + b];
       const float* in = input_[TrackChannel(t, ch)].data();
-      filter_banks_[TrackChannel(t, ch)].Analyze(in, in + block_len_, analysis_ptrs_.data());
+      filter_banks_[TrackChannel(t, ch)].Analyze(in, in + block_len_, analysis_ptrs_.data(), bank_workspace_);
     }
     for (std::int32_t b = 0; b < band_count; ++b) ProcessBand(ch, b);
 
@@ -222,8 +247,8 @@ void MixEngine::ProcessEngineBlock() {
     for (std::int32_t t = 0; t < tracks; ++t) {
       const float gain = track_gains_[t];
       if (!active_[TrackChannel(t, ch)] || gain == 0.0f) continue;
-      for (std::int32_t b = 0; b < band_count; ++b) synthesis_ptrs_[b] = band_signals_[t * band_count + b].data();
-      filter_banks_[TrackChannel(t, ch)].Synthesize(synthesis_ptrs_.data(), block_len_, synth_.data());
+      for (std::int32_t b = 0; b < band_count; ++b) synthesis_ptrs_[b] = band_signals_[t * band_count + b];
+      filter_banks_[TrackChannel(t, ch)].Synthesize(synthesis_ptrs_.data(), block_len_, synth_.data(), bank_workspace_);
       const float* s = synth_.data();
       for (std::int32_t i = 0; i < block_len_; ++i) out[i] += s[i] * gain;
     }
@@ -248,9 +273,9 @@ void MixEngine::ProcessBand(std::int32_t ch, std::int32_t b) {
   // Envelopes at the coarsest rate.
   for (std::int32_t t = 0; t < tracks; ++t) {
     if (!active[t * channels]) continue;
-    const Complex* z = band_signals_[t * band_count + b].data();
+    const Complex* z = band_signals_[t * band_count + b];
     for (std::int32_t i = 0; i < l; ++i) work[i] = z[i].real() * z[i].real() + z[i].imag() * z[i].imag();
-    env_filters_[TrackChannel(t, ch)][b].Process(work, work + l, work);
+    env_filters_[ch * band_count + b][t].Process(work, work + l, work, fir_workspace_);
     float* env = env_[t].data();
     for (std::int32_t k = 0; k < m; ++k) env[k] = std::sqrt(std::max(work[k * r], 0.0f));
   }
@@ -307,9 +332,9 @@ void MixEngine::ProcessBand(std::int32_t ch, std::int32_t b) {
       if (dry != 0.0f) g += 4.0f * dry;
       work[k * r] = g;
     }
-    gain_filters_[TrackChannel(t, ch)][b].Process(work, work + l, gains);
-    Complex* z = band_signals_[t * band_count + b].data();
-    band_delays_[TrackChannel(t, ch)][b].Process(z, z + l, z);
+    gain_filters_[ch * band_count + b][t].Process(work, work + l, gains, fir_workspace_);
+    Complex* z = band_signals_[t * band_count + b];
+    band_delays_[ch * band_count + b][t].Process(z, z + l, z);
     for (std::int32_t i = 0; i < l; ++i) z[i] *= gains[i];
   }
 

@@ -82,9 +82,9 @@ class MixEngine {
   // Samples a track stays active on a channel after it fell silent.
   std::uint64_t active_limit() const noexcept;
   bool IsActive(std::int32_t track, std::int32_t channel) const noexcept;
-  std::int32_t env_taps(std::int32_t band) const noexcept { return env_filters_[0][band].taps(); }
-  std::int32_t gain_taps(std::int32_t band) const noexcept { return gain_filters_[0][band].taps(); }
-  std::int32_t band_delay(std::int32_t band) const noexcept { return band_delays_[0][band].delay(); }
+  std::int32_t env_taps(std::int32_t band) const noexcept { return env_filters_[band][0].taps(); }
+  std::int32_t gain_taps(std::int32_t band) const noexcept { return gain_filters_[band][0].taps(); }
+  std::int32_t band_delay(std::int32_t band) const noexcept { return band_delays_[band][0].delay(); }
 
   // Envelopes at the last point of the last engine block: [channel][band][track].
   float last_env(std::int32_t channel, std::int32_t band, std::int32_t track) const noexcept {
@@ -129,13 +129,20 @@ class MixEngine {
   std::vector<halvex::AlignedBuffer<float>> output_;              // [ch]
   halvex::AlignedBuffer<float> synth_;
   std::int32_t fill_ = 0;
-  std::vector<halvex::AlignedBuffer<Complex>> band_signals_;      // [track * B + band]
+  // One block of each band signal, [track * B + band] pointing into one
+  // arena laid out band by band, so that a band's tracks lie together.
+  halvex::AlignedBuffer<Complex> band_arena_;
+  std::vector<Complex*> band_signals_;
   std::vector<Complex*> analysis_ptrs_;
   std::vector<const Complex*> synthesis_ptrs_;
   std::vector<halvex::FirFilterBank> filter_banks_;               // [track * C + ch]
-  std::vector<std::vector<halvex::DelayLine>> band_delays_;       // [track * C + ch][band]
-  std::vector<std::vector<halvex::FftFirFilter>> env_filters_;    // [track * C + ch][band]
+  halvex::FirFilterBankWorkspace bank_workspace_;                 // their scratch
+  // Per band, in the order ProcessBand visits them, so that one band's
+  // state for all tracks lies together: [ch * B + band][track].
+  std::vector<std::vector<halvex::DelayLine>> band_delays_;
+  std::vector<std::vector<halvex::FftFirFilter>> env_filters_;
   std::vector<std::vector<halvex::FftFirFilter>> gain_filters_;
+  halvex::FftFirWorkspace fir_workspace_;  // scratch of all the filters above
   std::vector<halvex::FirFilterBank::BandConfig> band_configs_;
   std::int32_t env_len_ = 0;
   std::int32_t gain_len_ = 0;
