@@ -96,6 +96,45 @@ TEST(FftFirFilter, SizesAndCopyMidStream) {
   EXPECT_EQ(moved.taps(), 113);
 }
 
+// Filters of two sizes on one workspace, calls interleaved, give the bits of
+// filters with scratch of their own; new taps on a copy, which shares the
+// kernel, leave the original's kernel alone.
+TEST(FftFirFilter, SharedWorkspaceAndSharedKernelKeepFiltersApart) {
+  const auto h5 = Random(5, 21);
+  const auto h113 = Random(113, 22);
+  FftFirFilter small(5);
+  small.SetFir(h5.data(), h5.data() + 5);
+  FftFirFilter large(113);
+  large.SetFir(h113.data(), h113.data() + 113);
+  FftFirFilter small_ws(small);
+  FftFirFilter large_ws(large);
+  FftFirFilter changed(small);
+  const auto g = Random(5, 23);
+  changed.SetFir(g.data(), g.data() + 5);
+  halvex::FftFirWorkspace workspace;
+  workspace.Reserve(small_ws);  // grows from 16 to 256 below
+  workspace.Reserve(large_ws);
+
+  const auto x = Random(1000, 24);
+  std::vector<float> ys(x.size()), yl(x.size()), ys_ws(x.size()), yl_ws(x.size());
+  for (std::size_t pos = 0; pos < x.size(); pos += 100) {
+    const float* in = x.data() + pos;
+    small.Process(in, in + 100, ys.data() + pos);
+    small_ws.Process(in, in + 100, ys_ws.data() + pos, workspace);
+    large.Process(in, in + 100, yl.data() + pos);
+    large_ws.Process(in, in + 100, yl_ws.data() + pos, workspace);
+  }
+  EXPECT_EQ(ys_ws, ys);
+  EXPECT_EQ(yl_ws, yl);
+
+  FftFirFilter fresh_small(5);
+  fresh_small.SetFir(h5.data(), h5.data() + 5);
+  EXPECT_EQ(FilterInChunks(fresh_small, x, 100), ys);
+  FftFirFilter fresh_changed(5);
+  fresh_changed.SetFir(g.data(), g.data() + 5);
+  EXPECT_EQ(FilterInChunks(changed, x, 100), FilterInChunks(fresh_changed, x, 100));
+}
+
 TEST(FftFirFilter, EmptyCallChangesNothing) {
   FftFirFilter a(7);
   FftFirFilter b(7);

@@ -179,6 +179,53 @@ TEST_F(EngineBankTest, PiecesInsideOneCallEqualSeparateCalls) {
   EXPECT_EQ(ya, yb);
 }
 
+// Two banks on one workspace, calls interleaved, give the bits of banks with
+// scratch of their own (copies share the band filters).
+TEST_F(EngineBankTest, SharedWorkspaceGivesTheBitsOfOwnScratch) {
+  FirFilterBank own_a(*configs_);
+  FirFilterBank own_b(own_a);
+  FirFilterBank ws_a(own_a);
+  FirFilterBank ws_b(own_a);
+  halvex::FirFilterBankWorkspace workspace;
+  workspace.Reserve(ws_a);
+  const std::size_t bands = own_a.bands().size();
+  const std::vector<std::vector<float>> x = {RandomSignal(3 * kBlock, 5), RandomSignal(3 * kBlock, 6)};
+  // [bank][band] band signals of the current block, [bank] outputs.
+  std::vector<std::vector<std::vector<Complex>>> z(4, std::vector<std::vector<Complex>>(bands));
+  std::vector<std::vector<float>> y(4, std::vector<float>(3 * kBlock));
+  FirFilterBank* banks[4] = {&own_a, &ws_a, &own_b, &ws_b};
+  for (int block = 0; block < 3; ++block) {
+    for (int k = 0; k < 4; ++k) {
+      std::vector<Complex*> ptrs(bands);
+      for (std::size_t b = 0; b < bands; ++b) {
+        z[k][b].assign(static_cast<std::size_t>(kBlock / own_a.bands()[b].decimation), Complex());
+        ptrs[b] = z[k][b].data();
+      }
+      const float* in = x[static_cast<std::size_t>(k / 2)].data() + block * kBlock;
+      if (k % 2 == 0) {
+        banks[k]->Analyze(in, in + kBlock, ptrs.data());
+      } else {
+        banks[k]->Analyze(in, in + kBlock, ptrs.data(), workspace);
+      }
+    }
+    for (int k = 0; k < 4; ++k) {
+      std::vector<const Complex*> ptrs(bands);
+      for (std::size_t b = 0; b < bands; ++b) ptrs[b] = z[k][b].data();
+      float* out = y[static_cast<std::size_t>(k)].data() + block * kBlock;
+      if (k % 2 == 0) {
+        banks[k]->Synthesize(ptrs.data(), kBlock, out);
+      } else {
+        banks[k]->Synthesize(ptrs.data(), kBlock, out, workspace);
+      }
+    }
+    EXPECT_EQ(z[1], z[0]) << "block " << block;
+    EXPECT_EQ(z[3], z[2]) << "block " << block;
+  }
+  EXPECT_EQ(y[1], y[0]);
+  EXPECT_EQ(y[3], y[2]);
+  EXPECT_NE(y[0], y[2]);
+}
+
 TEST_F(EngineBankTest, AnyBlockSizeAgreesToRounding) {
   FirFilterBank ref_bank(*configs_);
   const auto x = RandomSignal(4 * kBlock, 3);
