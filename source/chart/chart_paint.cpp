@@ -104,12 +104,20 @@ void BitmapToFloatRgba(GpImage* image, halvex::vst::FloatRgbaImage& target) {
   GdipGetImageWidth(image, &w);
   GdipGetImageHeight(image, &h);
   const INT width = static_cast<INT>(w), height = static_cast<INT>(h);
+  // A premultiplied bitmap (the painter's own) is read as it is; any other
+  // image is first drawn onto one, which premultiplies it.
+  PixelFormat format = 0;
+  GdipGetImagePixelFormat(image, &format);
   GpBitmap* copy = nullptr;
-  if (GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppPARGB, nullptr, &copy) != Ok || !copy) return;
-  GpGraphics* graphics = nullptr;
-  if (GdipGetImageGraphicsContext(AsImage(copy), &graphics) == Ok && graphics) {
-    GdipDrawImageRectI(graphics, image, 0, 0, width, height);
-    GdipDeleteGraphics(graphics);
+  if (format == PixelFormat32bppPARGB) {
+    copy = reinterpret_cast<GpBitmap*>(image);
+  } else {
+    if (GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppPARGB, nullptr, &copy) != Ok || !copy) return;
+    GpGraphics* graphics = nullptr;
+    if (GdipGetImageGraphicsContext(AsImage(copy), &graphics) == Ok && graphics) {
+      GdipDrawImageRectI(graphics, image, 0, 0, width, height);
+      GdipDeleteGraphics(graphics);
+    }
   }
   BitmapData locked{};
   const GpRect whole(0, 0, width, height);
@@ -124,7 +132,7 @@ void BitmapToFloatRgba(GpImage* image, halvex::vst::FloatRgbaImage& target) {
     }
     GdipBitmapUnlockBits(copy, &locked);
   }
-  GdipDisposeImage(AsImage(copy));
+  if (AsImage(copy) != image) GdipDisposeImage(AsImage(copy));
 }
 
 void ChartState::paint() {

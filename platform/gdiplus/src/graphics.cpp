@@ -59,15 +59,14 @@ DrawScope::~DrawScope() {
 
 Status FillPathData(GpGraphics* g, const GpBrush* brush, const PathData& path) {
   if (path.points.empty()) return Ok;
+  DrawScope scope(g);
+  cairo_t* cr = scope.cr();
+  if (AntiAliased(g->state.smoothing) && FillPathSpans(g, brush, path, cr)) return Ok;
   cairo_pattern_t* pattern = brush->Pattern();
-  {
-    DrawScope scope(g);
-    cairo_t* cr = scope.cr();
-    cairo_set_fill_rule(cr, path.fill_mode == FillModeWinding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
-    path.AppendTo(cr);
-    cairo_set_source(cr, pattern);
-    cairo_fill(cr);
-  }
+  cairo_set_fill_rule(cr, path.fill_mode == FillModeWinding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
+  path.AppendTo(cr);
+  cairo_set_source(cr, pattern);
+  cairo_fill(cr);
   cairo_pattern_destroy(pattern);
   return Ok;
 }

@@ -330,6 +330,9 @@ class DrawScope {
   cairo_t* cr_;
 };
 Status FillPathData(GpGraphics* g, const GpBrush* brush, const PathData& path);
+// An anti-aliased fill without cairo's rasteriser, inside a DrawScope; false
+// where the brush, compositing, clip or surface need cairo.
+bool FillPathSpans(GpGraphics* g, const GpBrush* brush, const PathData& path, cairo_t* cr);
 Status StrokePathData(GpGraphics* g, const GpPen* pen, const PathData& path);
 
 // Wide strings (one UTF-16 unit or one code point per WCHAR) to UTF-8.
