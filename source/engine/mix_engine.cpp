@@ -332,9 +332,11 @@ void MixEngine::ProcessBand(std::int32_t ch, std::int32_t b) {
       if (dry != 0.0f) g += 4.0f * dry;
       work[k * r] = g;
     }
+    halvex::DelayLine& delay = band_delays_[ch * band_count + b][t];
+    delay.Prefetch();  // its history is cold; the gain filter's transforms hide the miss
     gain_filters_[ch * band_count + b][t].Process(work, work + l, gains, fir_workspace_);
     Complex* z = band_signals_[t * band_count + b];
-    band_delays_[ch * band_count + b][t].Process(z, z + l, z);
+    delay.Process(z, z + l, z);
     for (std::int32_t i = 0; i < l; ++i) z[i] *= gains[i];
   }
 

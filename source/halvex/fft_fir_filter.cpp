@@ -9,6 +9,7 @@
 
 #include "halvex/assert.h"
 #include "halvex/numeric.h"
+#include "halvex/prefetch.h"
 
 namespace halvex {
 
@@ -124,6 +125,8 @@ void FftFirWorkspace::Reserve(const FftFirFilter& filter) {
 }
 
 void FftFirFilter::ProcessAll(const float* bg, const float* ed, float* out, const Scratch& scratch) {
+  // The tail is wanted only after the transforms.
+  if (ed > bg) PrefetchForWrite(tail_.data(), tail_.size() * sizeof(float));
   const int n = taps_;
   const int b = transform_size();
   int L = static_cast<int>(ed - bg);
@@ -140,6 +143,14 @@ void FftFirFilter::ProcessAll(const float* bg, const float* ed, float* out, cons
 
 DelayLine::DelayLine(int n)
     : delay_(CheckedDelay(n)), write_pos_(delay_ - 1), history_(static_cast<std::uint32_t>(3 * delay_)) {}
+
+void DelayLine::Prefetch() const noexcept {
+  if (delay_ == 0) return;
+  const std::complex<float>* h = history_.data();
+  const int from = write_pos_ + delay_ >= 3 * delay_ ? 0 : write_pos_ + 1 - delay_;
+  // The delayed samples and the room for the new ones.
+  PrefetchForWrite(h + from, static_cast<std::size_t>(2 * delay_) * sizeof(*h));
+}
 
 void DelayLine::Process(const std::complex<float>* bg, const std::complex<float>* ed,
                         std::complex<float>* out) {

@@ -84,6 +84,9 @@ class DelayLine {
                std::complex<float>* out);
 
   int delay() const noexcept { return delay_; }
+  // A cache hint for the history the next Process of up to delay() or more
+  // samples touches; call it some work ahead. Changes nothing.
+  void Prefetch() const noexcept;
 
  private:
   int delay_ = 0;

@@ -10,6 +10,7 @@
 
 #include "halvex/assert.h"
 #include "halvex/numeric.h"
+#include "halvex/prefetch.h"
 
 namespace halvex {
 
@@ -317,6 +318,14 @@ void FirFilterBank::AnalyzeWith(const float* bg, const float* ed, std::complex<f
       const int C = E / D;
       const int s = band.bin_shift;
       const int a = s & (C - 1);
+      if (b + 1 < bands.size()) {
+        // The next band's overlap and output lie apart from this one's; the
+        // transform below hides their misses.
+        const int Dn = bands[b + 1].decimation;
+        PrefetchForWrite(decimated_output_buffers_[b + 1].data() + analysis_position_ / Dn,
+                         static_cast<std::size_t>((T + Dn - 1) / Dn) * sizeof(Complex));
+        PrefetchForWrite(out[b + 1] + done / Dn, static_cast<std::size_t>(L / Dn) * sizeof(Complex));
+      }
       MulWrapped(spectrum, s, E, band.analysis_filter.data(), scratch.band_spectrum, a, C, C);
       band_dfts_[b]->Inverse(scratch.band_spectrum, scratch.band);
 
@@ -367,6 +376,10 @@ void FirFilterBank::SynthesizeWith(const std::complex<float>* const* in, int len
       const int s = band.bin_shift;
       const int a = s & (C - 1);
       const int count = L / D;
+      if (b + 1 < bands.size()) {
+        const int Dn = bands[b + 1].decimation;
+        PrefetchForWrite(in[b + 1] + done / Dn, static_cast<std::size_t>(L / Dn) * sizeof(Complex));
+      }
       if (count > 0) ippsCopy_32fc(Ipp(in[b] + done / D), Ipp(scratch.band), count);
       if (C - count > 0) ippsZero_32fc(Ipp(scratch.band + count), C - count);
       band_dfts_[b]->Forward(scratch.band, scratch.band_spectrum);
