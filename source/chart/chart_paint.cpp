@@ -81,20 +81,34 @@ void BytesToUnitFloats(const unsigned char* in, float* out, std::size_t count) {
   for (; i < count; ++i) out[i] = static_cast<float>(in[i]) * kScale;
 }
 
-// canvas = keep x canvas + take x layer, four floats at a time (both blocks
-// are 16-byte aligned and hold whole pixels).
-void Blend(float* canvas, const float* layer, std::size_t count, float keep, float take) {
+// canvas = keep x canvas + take x byte / 255: Blend over BytesToUnitFloats's
+// values, the same operations in the same order, without the float layer.
+void BlendBytes(float* canvas, const unsigned char* in, std::size_t count, float keep, float take) {
+  constexpr float kScale = 0.003921569f;
   std::size_t i = 0;
 #if defined(ORVANTO_CHART_SSE2)
+  const __m128 scale = _mm_set1_ps(kScale);
   const __m128 k = _mm_set1_ps(keep);
   const __m128 t = _mm_set1_ps(take);
-  for (; i + 4 <= count; i += 4) {
-    const __m128 c = _mm_load_ps(canvas + i);
-    const __m128 l = _mm_load_ps(layer + i);
-    _mm_store_ps(canvas + i, _mm_add_ps(_mm_mul_ps(k, c), _mm_mul_ps(t, l)));
+  const __m128i zero = _mm_setzero_si128();
+  auto step = [&](float* c, __m128i quad) {
+    const __m128 l = _mm_mul_ps(_mm_cvtepi32_ps(quad), scale);
+    _mm_storeu_ps(c, _mm_add_ps(_mm_mul_ps(k, _mm_loadu_ps(c)), _mm_mul_ps(t, l)));
+  };
+  for (; i + 16 <= count; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    const __m128i lo = _mm_unpacklo_epi8(bytes, zero);
+    const __m128i hi = _mm_unpackhi_epi8(bytes, zero);
+    step(canvas + i, _mm_unpacklo_epi16(lo, zero));
+    step(canvas + i + 4, _mm_unpackhi_epi16(lo, zero));
+    step(canvas + i + 8, _mm_unpacklo_epi16(hi, zero));
+    step(canvas + i + 12, _mm_unpackhi_epi16(hi, zero));
   }
 #endif
-  for (; i < count; ++i) canvas[i] = keep * canvas[i] + take * layer[i];
+  for (; i < count; ++i) {
+    const float l = static_cast<float>(in[i]) * kScale;
+    canvas[i] = keep * canvas[i] + take * l;
+  }
 }
 
 }  // namespace
@@ -204,18 +218,28 @@ void ChartState::paint() {
     GdipDeleteGraphics(graphics);
   }
   if (row_graphics) GdipDeleteGraphics(row_graphics);
-  if (bitmap) BitmapToFloatRgba(AsImage(bitmap), layer_);
 
   const double a = FadeFactor(elapsed_, persistence_);
   const float keep = static_cast<float>(a);
   const float take = static_cast<float>(1.0 - a);
-  {
+  // The painted bytes are blended into the canvas as they are read, with no
+  // float copy of the layer between (that copy cost as much as the blend).
+  BitmapData locked{};
+  const GpRect whole(0, 0, w, h);
+  if (bitmap && GdipBitmapLockBits(bitmap, &whole, ImageLockModeRead, PixelFormat32bppPARGB, &locked) == Ok) {
     SpinLockGuard guard(&lock_);
     // A layer that failed to paint at the canvas's size is not blended.
-    if (layer_.width() == canvas_.width() && layer_.height() == canvas_.height() && layer_.data()) {
-      Blend(canvas_.data(), layer_.data(), canvas_.pixelCount() * 4, keep, take);
+    if (canvas_.width() == w && canvas_.height() == h && canvas_.data()) {
+      const std::size_t row_floats = static_cast<std::size_t>(w) * 4;
+      float* out = canvas_.data();
+      for (int y = 0; y < h; ++y) {
+        const auto* row = static_cast<const unsigned char*>(locked.Scan0) + static_cast<std::ptrdiff_t>(y) * locked.Stride;
+        BlendBytes(out, row, row_floats, keep, take);
+        out += row_floats;
+      }
     }
   }
+  if (bitmap && locked.Scan0 != nullptr) GdipBitmapUnlockBits(bitmap, &locked);
   elapsed_ = 0.0;
 }
 

@@ -160,7 +160,6 @@ class ChartState {
   std::atomic<std::int32_t> hovered_track_{-1};
   double elapsed_ = 0.0;
   std::unique_ptr<PaintBitmap, PaintBitmapDeleter> paint_bitmap_;
-  halvex::vst::FloatRgbaImage layer_;
 
   struct Statistics {
     std::vector<SmoothedValue> dominance;

@@ -284,7 +284,17 @@ class CellRaster {
       if (cells.empty()) continue;
       Cell* begin = cells.data();
       Cell* end = begin + cells.size();
-      std::sort(begin, end, [](const Cell& a, const Cell& b) { return a.x < b.x; });
+      // Rows hold a few cells, mostly in order already.
+      if (end - begin <= 32) {
+        for (Cell* i = begin + 1; i < end; ++i) {
+          const Cell v = *i;
+          Cell* j = i;
+          for (; j > begin && (j - 1)->x > v.x; --j) *j = *(j - 1);
+          *j = v;
+        }
+      } else {
+        std::sort(begin, end, [](const Cell& a, const Cell& b) { return a.x < b.x; });
+      }
       spans.clear();
       float acc = 0;
       for (Cell* c = begin; c != end;) {
