@@ -300,16 +300,27 @@ void MixEngine::ProcessBand(std::int32_t ch, std::int32_t b) {
   // The band rule, then the renormalisation to the band's energy.
   std::fill(energy_out, energy_out + m, 0.0f);
   const float power = exponent_ - 1.0f;
-  for (std::int32_t t = 0; t < tracks; ++t) {
-    if (!active[t * channels]) continue;
-    const float* env = env_[t].data();
-    float* gains = gains_[t].data();
-    float* out_env = out_env_[t].data();
-    for (std::int32_t k = 0; k < m; ++k) {
-      gains[k] = std::pow(env[k] * peak[k], power);
-      out_env[k] = env[k] * gains[k];
-      energy_out[k] += out_env[k] * out_env[k];
+  // pow(x, 1) is x and pow(x, 0) is 1, so the default intensity (power 1)
+  // and the neutral one skip the call with the same bits.
+  const auto rule = [&](auto gain_of) {
+    for (std::int32_t t = 0; t < tracks; ++t) {
+      if (!active[t * channels]) continue;
+      const float* env = env_[t].data();
+      float* gains = gains_[t].data();
+      float* out_env = out_env_[t].data();
+      for (std::int32_t k = 0; k < m; ++k) {
+        gains[k] = gain_of(env[k] * peak[k]);
+        out_env[k] = env[k] * gains[k];
+        energy_out[k] += out_env[k] * out_env[k];
+      }
     }
+  };
+  if (power == 1.0f) {
+    rule([](float x) { return x; });
+  } else if (power == 0.0f) {
+    rule([](float) { return 1.0f; });
+  } else {
+    rule([power](float x) { return std::pow(x, power); });
   }
   const float wet = wet_gain_;
   const float dry = dry_gain_;
