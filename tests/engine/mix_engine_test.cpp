@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <vector>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/analysis_frame.h"
 #include "engine/engine_driver.h"
@@ -247,6 +249,38 @@ TEST_F(TwoTrackEngine, ExponentOneLeavesEveryTrackAtItsLevel) {
   Feed(a.data(), b.data(), static_cast<int>(a.size()));
   for (int band = 0; band < engine_.band_count(); ++band) {
     for (int t = 0; t < 2; ++t) EXPECT_EQ(engine_.last_out_env(0, band, t), engine_.last_env(0, band, t)) << band;
+  }
+}
+
+// The band rule at the last envelope point: out_env = env * (env / peak)^(e - 1)
+// with the guards as written, bit for bit, whether or not the exponent lets
+// the engine skip pow (e = 1 and e = 2 do).
+TEST_F(TwoTrackEngine, BandRuleFollowsPowForEveryExponent) {
+  std::vector<float> a(5 * 1792), b(5 * 1792);
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    a[i] = static_cast<float>(std::sin(0.9 * i) + 0.3 * std::sin(0.05 * i));
+    b[i] = 0.4f * static_cast<float>(std::sin(2.1 * i) + std::sin(0.2 * i));
+  }
+  for (const float exponent : {1.0f, 2.0f, 3.0f, 0.5f, 4.0f}) {
+    MixEngine engine(Make());
+    engine.SetExponent(exponent);
+    const float* rows[2][1] = {{a.data()}, {b.data()}};
+    const float* const* tracks[2] = {rows[0], rows[1]};
+    std::vector<float> out(a.size());
+    float* outputs[1] = {out.data()};
+    engine.Process(tracks, static_cast<int>(a.size()), outputs, FrameContext{});
+    int checked = 0;
+    for (int band = 0; band < engine.band_count(); ++band) {
+      const float e0 = engine.last_env(0, band, 0);
+      const float e1 = engine.last_env(0, band, 1);
+      const float inv = 1.0f / (std::max({e0, e1, 0.0f}) + 1e-37f);
+      for (const auto& [t, env] : {std::pair{0, e0}, std::pair{1, e1}}) {
+        const float gain = std::pow(env * inv, exponent - 1.0f);
+        EXPECT_EQ(engine.last_out_env(0, band, t), env * gain) << "e " << exponent << " band " << band;
+      }
+      checked += e0 > 0.0f && e1 > 0.0f && e0 != e1;
+    }
+    EXPECT_GT(checked, 10) << exponent;
   }
 }
 
