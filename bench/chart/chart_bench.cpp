@@ -2,7 +2,8 @@
 // tracks of 45 bands, then painting and fading the 570 by 320 canvas.
 // chart_frame_ms uses jagged spectra under the loudness weighting (tall bands,
 // the painter's worst case); chart_frame_smooth_ms mix-like spectra under the
-// default tilt. Painting costs about the number of pixel rows each band spans.
+// default tilt. Painting costs about the length of the bands' outlines in
+// pixels (every pixel an edge crosses is a cell of the fill's rasteriser).
 #include <cstddef>
 
 #include <gdiplus.h>

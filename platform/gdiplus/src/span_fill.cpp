@@ -66,6 +66,7 @@ struct SpanTarget {
   long long offset_x = 0;  // texture pixel = device pixel + offset
   long long offset_y = 0;
   bool repeat = true;      // false: transparent outside the texture
+  int base_x = 0;          // repeating: the texture column of device column 0
 };
 
 inline int Wrap(long long v, int size) {
@@ -86,12 +87,14 @@ void RenderSpans(const SpanTarget& t, int y, const std::vector<Span>& spans) {
     }
     return;
   }
-  const long long ty = y + t.offset_y;
-  if (!t.repeat && (ty < 0 || ty >= t.texture_height)) return;
-  const auto* texture_row = reinterpret_cast<const std::uint32_t*>(
-      t.texture + static_cast<std::ptrdiff_t>(t.repeat ? Wrap(ty, t.texture_height) : ty) * t.texture_stride);
-  // Texture column of device column 0; a division per row, not per span.
-  const int base = t.repeat ? Wrap(t.offset_x, t.texture_width) : 0;
+  long long ty = y + t.offset_y;
+  if (ty < 0 || ty >= t.texture_height) {
+    if (!t.repeat) return;
+    ty = Wrap(ty, t.texture_height);
+  }
+  const auto* texture_row =
+      reinterpret_cast<const std::uint32_t*>(t.texture + static_cast<std::ptrdiff_t>(ty) * t.texture_stride);
+  const int base = t.base_x;
   for (int i = 0; i < count; ++i) {
     const Span& s = spans[i];
     std::uint32_t* p = row + s.x;
@@ -176,6 +179,7 @@ bool SourceFor(const GpBrush* brush, const cairo_matrix_t& device_to_user, SpanT
   target->texture_width = width;
   target->texture_height = height;
   target->repeat = texture->wrap == WrapModeTile;
+  target->base_x = Wrap(target->offset_x, width);
   return target->texture != nullptr;
 }
 
