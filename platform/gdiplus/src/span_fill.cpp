@@ -41,17 +41,45 @@ inline std::uint32_t AddUn8x4(std::uint32_t x, std::uint32_t y) {
   return (rb & 0x00ff00ffu) | ((ag & 0x00ff00ffu) << 8);
 }
 
-// Premultiplied source (already scaled by coverage) over destination.
+// Premultiplied source (already scaled by coverage) over destination. An
+// opaque source needs no test: dst x 0 / 255 rounds to 0 in every channel.
 inline std::uint32_t Over(std::uint32_t src, std::uint32_t dst) {
-  const std::uint32_t keep = 255 - (src >> 24);
-  if (keep == 0) return src;
-  return AddUn8x4(src, MulUn8x4(dst, keep));
+  return AddUn8x4(src, MulUn8x4(dst, 255 - (src >> 24)));
 }
 
+}  // namespace
+
+// The long-span loops get an AVX2 clone beside the baseline one where the
+// platform picks between them at load time (ELF ifuncs). Integer arithmetic
+// only, so both clones give the same bytes.
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__ELF__) && !defined(__SANITIZE_ADDRESS__) && \
+    !defined(__SANITIZE_THREAD__)
+#define HX_SPAN_HOT __attribute__((target_clones("avx2", "default")))
+#else
+#define HX_SPAN_HOT
+#endif
+
+// Texture pixels times their pixels' coverage / 255, over the destination
+// (coverage 0 leaves a pixel as it was, 255 takes the texel as it is).
+HX_SPAN_HOT void BlendTextureRun(std::uint32_t* __restrict p, const std::uint32_t* __restrict src,
+                                 const std::uint32_t* __restrict coverage, int n) {
+  for (int k = 0; k < n; ++k) p[k] = Over(MulUn8x4(src[k], coverage[k]), p[k]);
+}
+
+// One premultiplied colour times each pixel's coverage / 255, over the
+// destination.
+HX_SPAN_HOT void BlendSolidRun(std::uint32_t* __restrict p, std::uint32_t src,
+                               const std::uint32_t* __restrict coverage, int n) {
+  for (int k = 0; k < n; ++k) p[k] = Over(MulUn8x4(src, coverage[k]), p[k]);
+}
+
+namespace {
+
+// Pixels [x, x + len) of a row, each with its coverage in the row's
+// coverage array.
 struct Span {
   int x;
   int len;
-  std::uint32_t coverage;  // 1..255
 };
 
 struct SpanTarget {
@@ -75,15 +103,30 @@ inline int Wrap(long long v, int size) {
   return static_cast<int>(r);
 }
 
-void RenderSpans(const SpanTarget& t, int y, const std::vector<Span>& spans) {
+// Short spans are blended in place; longer ones by the loops above.
+constexpr int kShortSpan = 8;
+
+void BlendSpan(std::uint32_t* p, const std::uint32_t* src, const std::uint32_t* coverage, int n) {
+  if (n >= kShortSpan) {
+    BlendTextureRun(p, src, coverage, n);
+    return;
+  }
+  for (int k = 0; k < n; ++k) p[k] = Over(MulUn8x4(src[k], coverage[k]), p[k]);
+}
+
+void RenderSpans(const SpanTarget& t, int y, const std::vector<Span>& spans, const std::uint32_t* coverage) {
   const int count = static_cast<int>(spans.size());
   auto* row = reinterpret_cast<std::uint32_t*>(t.data + static_cast<std::ptrdiff_t>(y) * t.stride);
   if (t.texture == nullptr) {
     for (int i = 0; i < count; ++i) {
       const Span& s = spans[i];
-      const std::uint32_t src = s.coverage == 255 ? t.colour : MulUn8x4(t.colour, s.coverage);
       std::uint32_t* p = row + s.x;
-      for (int k = 0; k < s.len; ++k) p[k] = Over(src, p[k]);
+      const std::uint32_t* c = coverage + s.x;
+      if (s.len >= kShortSpan) {
+        BlendSolidRun(p, t.colour, c, s.len);
+      } else {
+        for (int k = 0; k < s.len; ++k) p[k] = Over(MulUn8x4(t.colour, c[k]), p[k]);
+      }
     }
     return;
   }
@@ -95,33 +138,30 @@ void RenderSpans(const SpanTarget& t, int y, const std::vector<Span>& spans) {
   const auto* texture_row =
       reinterpret_cast<const std::uint32_t*>(t.texture + static_cast<std::ptrdiff_t>(ty) * t.texture_stride);
   const int base = t.base_x;
+  const int width = t.texture_width;
   for (int i = 0; i < count; ++i) {
     const Span& s = spans[i];
     std::uint32_t* p = row + s.x;
-    const std::uint32_t coverage = s.coverage;
-    int k = 0;
-    int u = 0;
+    const std::uint32_t* c = coverage + s.x;
     if (t.repeat) {
-      u = base + s.x;
-      if (u >= t.texture_width) u %= t.texture_width;
+      int u = base + s.x;
+      if (u >= width) u %= width;
+      // In pieces that do not wrap.
+      for (int left = s.len; left > 0;) {
+        const int n = std::min(left, width - u);
+        BlendSpan(p, texture_row + u, c, n);
+        p += n;
+        c += n;
+        left -= n;
+        u = 0;
+      }
     } else {
       // Only the part of the span over the texture.
-      const long long first = -(s.x + t.offset_x), last = t.texture_width - (s.x + t.offset_x);
-      k = static_cast<int>(first > 0 ? first : 0);
+      const long long first = -(s.x + t.offset_x), last = width - (s.x + t.offset_x);
+      const int k = static_cast<int>(first > 0 ? first : 0);
       const int end = static_cast<int>(last < s.len ? (last > 0 ? last : 0) : s.len);
       if (k >= end) continue;
-      u = static_cast<int>(s.x + t.offset_x + k);
-      p += k;
-      for (int j = 0, n = end - k; j < n; ++j, ++u) {
-        const std::uint32_t src = texture_row[u];
-        p[j] = Over(coverage == 255 ? src : MulUn8x4(src, coverage), p[j]);
-      }
-      continue;
-    }
-    for (; k < s.len; ++k) {
-      const std::uint32_t src = texture_row[u];
-      p[k] = Over(coverage == 255 ? src : MulUn8x4(src, coverage), p[k]);
-      if (++u == t.texture_width) u = 0;
+      BlendSpan(p + k, texture_row + (s.x + t.offset_x + k), c + k, end - k);
     }
   }
 }
@@ -193,27 +233,78 @@ inline int Floor(double v) {
 }
 
 struct Cell {
-  int x;  // -1 collects everything left of the surface
-  float area;
-  float cover;
+  float area = 0;
+  float cover = 0;
 };
 
 // Buffers kept between fills, so that a fill allocates nothing once warm.
+// The cells are dense, one per pixel of a strip of rows plus one left of
+// the surface, and all zero between fills; a bit per cell says which a
+// fill touched, so a row's cells come out in order without sorting.
 struct Scratch {
-  std::vector<std::vector<Cell>> rows;  // cells by pixel row
+  std::vector<Cell> cells;
+  std::vector<std::uint64_t> touched;
   std::vector<Span> spans;
+  std::vector<std::uint32_t> coverage;  // one row's
   std::vector<PointF> device;
 };
 
+// Cells a strip may hold: the whole of a chart-sized surface in one strip,
+// a few megabytes at most however large the surface.
+constexpr int kStripCells = 1 << 18;
+
+// Zero coverage over this many pixels or more is skipped, not blended.
+constexpr int kGap = 32;
+
+inline int StripRows(int width, int height) {
+  return std::clamp(kStripCells / (width + 1), 1, height);
+}
+
+inline int CountTrailingZeros(std::uint64_t v) {
+#if defined(__GNUC__)
+  return __builtin_ctzll(v);
+#else
+  int n = 0;
+  while ((v & 1) == 0) {
+    v >>= 1;
+    ++n;
+  }
+  return n;
+#endif
+}
+
+// The cells of pixel rows [top, bottom) of a surface width pixels wide.
 class CellRaster {
  public:
-  CellRaster(int width, int height, Scratch& scratch)
-      : width_(width), height_(height), rows_(scratch.rows), scratch_(scratch) {
-    if (rows_.size() < static_cast<size_t>(height)) rows_.resize(static_cast<size_t>(height));
+  CellRaster(int width, int top, int bottom, Scratch& scratch)
+      : width_(width),
+        top_(top),
+        bottom_(bottom),
+        columns_(width + 1),
+        words_((width + 1 + 63) / 64),
+        first_(bottom - top),
+        last_(-1) {
+    const size_t rows = static_cast<size_t>(bottom - top);
+    if (scratch.cells.size() < rows * columns_) scratch.cells.resize(rows * columns_);
+    if (scratch.touched.size() < rows * words_) scratch.touched.resize(rows * words_);
+    cells_ = scratch.cells.data();
+    touched_ = scratch.touched.data();
+    if (scratch.coverage.size() < static_cast<size_t>(width)) scratch.coverage.resize(static_cast<size_t>(width));
+    spans_ = &scratch.spans;
+    coverage_ = scratch.coverage.data();
   }
   // Cells left behind by a fill that was not swept must not reach the next.
   ~CellRaster() {
-    for (int y = first_; y <= last_; ++y) rows_[static_cast<size_t>(y)].clear();
+    for (int r = first_; r <= last_; ++r) {
+      std::uint64_t* touched = touched_ + static_cast<size_t>(r) * words_;
+      Cell* cells = cells_ + static_cast<size_t>(r) * columns_;
+      for (size_t w = 0; w < words_; ++w) {
+        for (std::uint64_t bits = touched[w]; bits != 0; bits &= bits - 1) {
+          cells[w * 64 + static_cast<size_t>(CountTrailingZeros(bits))] = Cell{};
+        }
+        touched[w] = 0;
+      }
+    }
   }
   CellRaster(const CellRaster&) = delete;
   CellRaster& operator=(const CellRaster&) = delete;
@@ -226,16 +317,16 @@ class CellRaster {
       std::swap(y0, y1);
       sign = -1;
     }
-    if (y1 <= 0 || y0 >= height_) return;
+    if (y1 <= top_ || y0 >= bottom_) return;
     const double dxdy = (x1 - x0) / (y1 - y0);
-    const double top = std::max(y0, 0.0), bottom = std::min(y1, static_cast<double>(height_));
+    const double top = std::max(y0, static_cast<double>(top_)), bottom = std::min(y1, static_cast<double>(bottom_));
     int row = Floor(top);
     double ya = top;
     double xa = x0 + (ya - y0) * dxdy;
     while (ya < bottom) {
       const double yb = std::min(bottom, static_cast<double>(row) + 1.0);
       const double xb = x0 + (yb - y0) * dxdy;
-      RowPiece(row, xa, xb, (yb - ya) * sign);
+      RowPiece(row - top_, xa, xb, (yb - ya) * sign);
       ya = yb;
       xa = xb;
       ++row;
@@ -243,11 +334,17 @@ class CellRaster {
   }
 
   void Cubic(PointF p0, PointF p1, PointF p2, PointF p3, double tolerance) {
+    // A curve lies within its control points: wholly above or below the
+    // strip it adds nothing.
+    const float low = std::min(std::min(p0.Y, p1.Y), std::min(p2.Y, p3.Y));
+    const float high = std::max(std::max(p0.Y, p1.Y), std::max(p2.Y, p3.Y));
+    if (high <= top_ || low >= bottom_) return;
     // Uniform steps: the chord error is at most 3/4 of the larger second
     // difference over the square of the step count.
     const double ddx = std::max(std::fabs(p0.X - 2.0 * p1.X + p2.X), std::fabs(p1.X - 2.0 * p2.X + p3.X));
     const double ddy = std::max(std::fabs(p0.Y - 2.0 * p1.Y + p2.Y), std::fabs(p1.Y - 2.0 * p2.Y + p3.Y));
-    const double dd = std::hypot(ddx, ddy);
+    // Coordinates are under 1e6 here, so the plain root cannot overflow.
+    const double dd = std::sqrt(ddx * ddx + ddy * ddy);
     const int steps = static_cast<int>(std::clamp(std::ceil(std::sqrt(0.75 * dd / tolerance)), 1.0, 4096.0));
     double px = p0.X, py = p0.Y;
     for (int i = 1; i <= steps; ++i) {
@@ -262,13 +359,12 @@ class CellRaster {
   }
 
   bool Empty() const { return first_ > last_; }
-  int FirstRow() const { return first_; }
-  int LastRow() const { return last_; }
+  int FirstRow() const { return top_ + first_; }
+  int LastRow() const { return top_ + last_; }
 
-  // Rows of spans, top to bottom, to the sink.
+  // Rows of spans, top to bottom, to the sink; leaves every cell zero.
   template <typename Sink>
   void Sweep(bool even_odd, Sink&& sink) {
-    if (first_ > last_) return;
     auto coverage = [even_odd](float v) {
       float a = std::fabs(v);
       if (a > 1.0f) {
@@ -282,66 +378,68 @@ class CellRaster {
       }
       return static_cast<std::uint32_t>(a * 255.0f + 0.5f);
     };
-    std::vector<Span>& spans = scratch_.spans;
-    for (int y = first_; y <= last_; ++y) {
-      std::vector<Cell>& cells = rows_[static_cast<size_t>(y)];
-      if (cells.empty()) continue;
-      Cell* begin = cells.data();
-      Cell* end = begin + cells.size();
-      // Rows hold a few cells, mostly in order already.
-      if (end - begin <= 32) {
-        for (Cell* i = begin + 1; i < end; ++i) {
-          const Cell v = *i;
-          Cell* j = i;
-          for (; j > begin && (j - 1)->x > v.x; --j) *j = *(j - 1);
-          *j = v;
-        }
-      } else {
-        std::sort(begin, end, [](const Cell& a, const Cell& b) { return a.x < b.x; });
-      }
+    std::vector<Span>& spans = *spans_;
+    std::uint32_t* const values = coverage_;
+    for (int r = first_; r <= last_; ++r) {
+      std::uint64_t* touched = touched_ + static_cast<size_t>(r) * words_;
+      Cell* cells = cells_ + static_cast<size_t>(r) * columns_;
       spans.clear();
+      // Pixels go to spans with their coverage; runs of zero coverage long
+      // enough to be worth a gap end a span.
+      int open = -1;  // first pixel of the open span
+      int open_end = 0;
+      auto put = [&](int x, int len, std::uint32_t value) {
+        if (value == 0) {
+          if (open < 0) return;
+          if (len >= kGap) {
+            spans.push_back(Span{open, open_end - open});
+            open = -1;
+            return;
+          }
+        } else if (open < 0) {
+          open = x;
+        }
+        std::fill(values + x, values + x + len, value);
+        open_end = x + len;
+      };
       float acc = 0;
-      for (Cell* c = begin; c != end;) {
-        const int x = c->x;
-        float area = 0, cover = 0;
-        for (; c != end && c->x == x; ++c) {
-          area += c->area;
-          cover += c->cover;
-        }
-        if (x >= 0) {
-          const std::uint32_t own = coverage(acc + area);
-          if (own != 0) spans.push_back(Span{x, 1, own});
-        }
-        acc += cover;
-        // The run up to the next cell (or the surface's edge).
-        const int run_end = c != end ? c->x : width_;
-        const int run_start = x + 1;
-        if (run_end > run_start) {
-          const std::uint32_t run = coverage(acc);
-          if (run != 0) spans.push_back(Span{run_start, run_end - run_start, run});
+      int next = 0;  // first pixel not yet put
+      for (size_t w = 0; w < words_; ++w) {
+        std::uint64_t bits = touched[w];
+        if (bits == 0) continue;
+        touched[w] = 0;
+        for (; bits != 0; bits &= bits - 1) {
+          const size_t index = w * 64 + static_cast<size_t>(CountTrailingZeros(bits));
+          const Cell cell = cells[index];
+          cells[index] = Cell{};
+          const int x = static_cast<int>(index) - 1;  // -1: left of the surface
+          // The run from the previous cell up to this one.
+          if (x > next) put(next, x - next, coverage(acc));
+          if (x >= 0) put(x, 1, coverage(acc + cell.area));
+          acc += cell.cover;
+          next = x + 1;
         }
       }
-      cells.clear();
-      if (!spans.empty()) sink(y, spans);
+      // The run from the last cell to the surface's edge.
+      if (width_ > next) put(next, width_ - next, coverage(acc));
+      if (open >= 0) spans.push_back(Span{open, open_end - open});
+      if (!spans.empty()) sink(top_ + r, spans, static_cast<const std::uint32_t*>(values));
     }
-    first_ = height_;
+    first_ = bottom_ - top_;
     last_ = -1;
   }
 
  private:
+  // row is counted from the strip's top; column -1 collects everything left
+  // of the surface.
   void Add(int row, int column, double area, double cover) {
-    std::vector<Cell>& cells = rows_[static_cast<size_t>(row)];
-    // Consecutive edges often end and start in the same pixel.
-    if (!cells.empty() && cells.back().x == column) {
-      cells.back().area += static_cast<float>(area);
-      cells.back().cover += static_cast<float>(cover);
-      return;
-    }
-    if (cells.empty()) {
-      first_ = std::min(first_, row);
-      last_ = std::max(last_, row);
-    }
-    cells.push_back(Cell{column, static_cast<float>(area), static_cast<float>(cover)});
+    const size_t index = static_cast<size_t>(column + 1);
+    Cell& cell = cells_[static_cast<size_t>(row) * columns_ + index];
+    cell.area += static_cast<float>(area);
+    cell.cover += static_cast<float>(cover);
+    touched_[static_cast<size_t>(row) * words_ + index / 64] |= std::uint64_t{1} << (index % 64);
+    first_ = std::min(first_, row);
+    last_ = std::max(last_, row);
   }
 
   // An edge's part within one pixel row, from x = xa to xb, dy high (signed).
@@ -376,10 +474,13 @@ class CellRaster {
     }
   }
 
-  int width_, height_;
-  int first_ = height_, last_ = -1;  // rows holding cells
-  std::vector<std::vector<Cell>>& rows_;
-  Scratch& scratch_;
+  int width_, top_, bottom_;
+  size_t columns_, words_;
+  int first_, last_;  // rows holding cells, from the strip's top
+  Cell* cells_ = nullptr;
+  std::uint64_t* touched_ = nullptr;
+  std::vector<Span>* spans_ = nullptr;
+  std::uint32_t* coverage_ = nullptr;
 };
 
 }  // namespace
@@ -406,79 +507,103 @@ bool FillPathSpans(GpGraphics* g, const GpBrush* brush, const PathData& path, ca
   const size_t n = path.points.size();
   std::vector<PointF>& device = scratch.device;
   device.resize(n);
+  double low = 0, high = 0;
   for (size_t i = 0; i < n; ++i) {
     double x = path.points[i].X, y = path.points[i].Y;
     cairo_matrix_transform_point(&user_to_device, &x, &y);
     if (!(std::fabs(x) < 1e6 && std::fabs(y) < 1e6)) return false;
     device[i] = PointF(static_cast<REAL>(x), static_cast<REAL>(y));
+    const double stored = device[i].Y;
+    low = i == 0 ? stored : std::min(low, stored);
+    high = i == 0 ? stored : std::max(high, stored);
   }
-  CellRaster raster(width, height, scratch);
-  // The figures as PathData::AppendTo walks them, each closed for the fill.
-  constexpr double kTolerance = 0.1;  // cairo's default, in device pixels
-  size_t i = 0;
-  while (i < n) {
-    const size_t figure = i;
-    bool closed = (path.types[i] & PathPointTypeCloseSubpath) != 0;
-    ++i;
-    while (i < n && (path.types[i] & PathPointTypePathTypeMask) != PathPointTypeStart && !closed) {
-      const BYTE type = path.types[i] & PathPointTypePathTypeMask;
-      if (type == PathPointTypeBezier && i + 2 < n) {
-        raster.Cubic(device[i - 1], device[i], device[i + 1], device[i + 2], kTolerance);
-        closed = (path.types[i + 2] & PathPointTypeCloseSubpath) != 0;
-        i += 3;
-      } else {
-        raster.Line(device[i - 1].X, device[i - 1].Y, device[i].X, device[i].Y);
-        closed = (path.types[i] & PathPointTypeCloseSubpath) != 0;
-        ++i;
-      }
-    }
-    raster.Line(device[i - 1].X, device[i - 1].Y, device[figure].X, device[figure].Y);
-  }
-
-  if (raster.Empty()) return true;
-  // Any other brush is first painted by cairo over the rows the fill
-  // touches, whole rows from column 0, so that its pixels are the ones
-  // cairo's own fill would have taken (gradients are sampled the same way).
-  cairo_surface_t* painted = nullptr;
-  if (!direct) {
-    const int rows = raster.LastRow() - raster.FirstRow() + 1;
-    painted = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, rows);
-    if (cairo_surface_status(painted) != CAIRO_STATUS_SUCCESS) {
-      cairo_surface_destroy(painted);
-      return false;
-    }
-    cairo_t* pc = cairo_create(painted);
-    cairo_translate(pc, 0, -raster.FirstRow());
-    cairo_transform(pc, &user_to_device);
-    cairo_pattern_t* pattern = brush->Pattern();
-    cairo_set_source(pc, pattern);
-    cairo_set_operator(pc, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(pc);
-    cairo_pattern_destroy(pattern);
-    const bool ok = cairo_status(pc) == CAIRO_STATUS_SUCCESS;
-    cairo_destroy(pc);
-    cairo_surface_flush(painted);
-    if (!ok) {
-      cairo_surface_destroy(painted);
-      return false;
-    }
-    target.texture = cairo_image_surface_get_data(painted);
-    target.texture_stride = cairo_image_surface_get_stride(painted);
-    target.texture_width = width;
-    target.texture_height = rows;
-    target.offset_x = 0;
-    target.offset_y = -raster.FirstRow();
-    target.repeat = false;
-  }
+  if (n == 0) return true;
+  // The rows the outline can reach (curves lie within their control points).
+  const int first_row = std::max(0, Floor(low));
+  const int end_row = std::min(height, Floor(high) + 1);
+  if (first_row >= end_row) return true;
   cairo_surface_flush(surface);
   target.data = cairo_image_surface_get_data(surface);
   target.stride = cairo_image_surface_get_stride(surface);
-  if (target.data != nullptr) {
+  if (target.data == nullptr) return false;
+
+  // The figures as PathData::AppendTo walks them, each closed for the fill.
+  auto outline = [&](CellRaster& raster) {
+    constexpr double kTolerance = 0.1;  // cairo's default, in device pixels
+    size_t i = 0;
+    while (i < n) {
+      const size_t figure = i;
+      bool closed = (path.types[i] & PathPointTypeCloseSubpath) != 0;
+      ++i;
+      while (i < n && (path.types[i] & PathPointTypePathTypeMask) != PathPointTypeStart && !closed) {
+        const BYTE type = path.types[i] & PathPointTypePathTypeMask;
+        if (type == PathPointTypeBezier && i + 2 < n) {
+          raster.Cubic(device[i - 1], device[i], device[i + 1], device[i + 2], kTolerance);
+          closed = (path.types[i + 2] & PathPointTypeCloseSubpath) != 0;
+          i += 3;
+        } else {
+          raster.Line(device[i - 1].X, device[i - 1].Y, device[i].X, device[i].Y);
+          closed = (path.types[i] & PathPointTypeCloseSubpath) != 0;
+          ++i;
+        }
+      }
+      raster.Line(device[i - 1].X, device[i - 1].Y, device[figure].X, device[figure].Y);
+    }
+  };
+
+  // Tall surfaces are filled a strip of rows at a time, walking the outline
+  // once a strip.
+  const int strip = StripRows(width, height);
+  cairo_surface_t* painted = nullptr;
+  bool ok = true;
+  for (int top = first_row; top < end_row && ok; top += strip) {
+    CellRaster raster(width, top, std::min(end_row, top + strip), scratch);
+    outline(raster);
+    if (raster.Empty()) continue;
+    // Any other brush is first painted by cairo over the rows the fill
+    // touches, whole rows from column 0, so that its pixels are the ones
+    // cairo's own fill would have taken (gradients are sampled the same way).
+    if (!direct && painted == nullptr) {
+      const bool one_strip = end_row - first_row <= strip;
+      const int paint_first = one_strip ? raster.FirstRow() : first_row;
+      const int rows = (one_strip ? raster.LastRow() + 1 : end_row) - paint_first;
+      painted = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, rows);
+      if (cairo_surface_status(painted) != CAIRO_STATUS_SUCCESS) {
+        ok = false;
+        break;
+      }
+      cairo_t* pc = cairo_create(painted);
+      cairo_translate(pc, 0, -paint_first);
+      cairo_transform(pc, &user_to_device);
+      cairo_pattern_t* pattern = brush->Pattern();
+      cairo_set_source(pc, pattern);
+      cairo_set_operator(pc, CAIRO_OPERATOR_SOURCE);
+      cairo_paint(pc);
+      cairo_pattern_destroy(pattern);
+      ok = cairo_status(pc) == CAIRO_STATUS_SUCCESS;
+      cairo_destroy(pc);
+      cairo_surface_flush(painted);
+      if (!ok) break;
+      target.texture = cairo_image_surface_get_data(painted);
+      target.texture_stride = cairo_image_surface_get_stride(painted);
+      target.texture_width = width;
+      target.texture_height = rows;
+      target.offset_x = 0;
+      target.offset_y = -paint_first;
+      target.repeat = false;
+      if (target.texture == nullptr) {
+        ok = false;
+        break;
+      }
+    }
     raster.Sweep(path.fill_mode == FillModeAlternate,
-                 [&](int y, const std::vector<Span>& spans) { RenderSpans(target, y, spans); });
+                 [&](int y, const std::vector<Span>& spans, const std::uint32_t* coverage) {
+                   RenderSpans(target, y, spans, coverage);
+                 });
   }
   if (painted != nullptr) cairo_surface_destroy(painted);
-  if (target.data == nullptr) return false;
+  // Only a first strip can fail, before anything is drawn: cairo fills it.
+  if (!ok) return false;
   cairo_surface_mark_dirty(surface);
   return true;
 }

@@ -140,6 +140,69 @@ TEST(GdiplusFillCoverageTest, AgreesWithTheClippedFillForSolidAndTextureBrushes)
   }
 }
 
+// A surface too large for one pass is filled a strip of rows at a time: no
+// row between strips may be lost, doubled or left with another's cells,
+// whichever brush (a gradient is painted by cairo first, over the fill's rows).
+TEST(GdiplusFillCoverageTest, LargeSurfacesAgreeAcrossStrips) {
+  constexpr int kBigWidth = 1500, kBigHeight = 700;
+  auto build = [](GraphicsPath& p) {
+    std::vector<PointF> top, bottom;
+    // Apart from each other: where outlines cross, exact areas and cairo's
+    // samples differ by more than at an edge.
+    for (int i = 0; i <= 21; ++i) {
+      const float x = -10.0f + i * 38.0f;
+      top.emplace_back(x, 350.0f + 330.0f * std::sin(0.9f * i));
+      bottom.emplace_back(x, 356.0f + 330.0f * std::sin(0.9f * i));
+    }
+    p.AddBeziers(top.data(), static_cast<INT>(top.size()));
+    std::vector<PointF> back(bottom.rbegin(), bottom.rend());
+    p.AddBeziers(back.data(), static_cast<INT>(back.size()));
+    p.CloseFigure();
+    p.AddRectangle(RectF(830.5f, -20.0f, 40.25f, 800.0f));
+    p.AddEllipse(900.0f, 150.0f, 500.0f, 420.0f);
+  };
+  SolidBrush solid(Color(170, 20, 220, 90));
+  LinearGradientBrush gradient(PointF(0, 0), PointF(kBigWidth, 300), Color(255, 255, 0, 0), Color(120, 0, 0, 255));
+  Brush* brushes[] = {&solid, &gradient};
+  for (Brush* brush : brushes) {
+    Pixels drawn[2];
+    for (int pass = 0; pass < 2; ++pass) {
+      Bitmap bitmap(kBigWidth, kBigHeight, PixelFormat32bppPARGB);
+      Graphics g(&bitmap);
+      g.SetPixelOffsetMode(PixelOffsetModeHalf);
+      g.SetSmoothingMode(SmoothingModeAntiAlias);
+      if (pass == 1) g.SetClip(Rect(0, 0, kBigWidth, kBigHeight));
+      GraphicsPath path(FillModeAlternate);
+      build(path);
+      ASSERT_EQ(Ok, g.FillPath(brush, &path));
+      drawn[pass] = Read(bitmap);
+    }
+    int worst = 0, differing = 0;
+    long sum_plain = 0, sum_clipped = 0;
+    for (int y = 0; y < kBigHeight; ++y) {
+      int row_worst = 0;
+      for (int x = 0; x < kBigWidth; ++x) {
+        for (int shift = 0; shift < 32; shift += 8) {
+          const int a = static_cast<int>((drawn[0].at(x, y) >> shift) & 0xff);
+          const int b = static_cast<int>((drawn[1].at(x, y) >> shift) & 0xff);
+          row_worst = std::max(row_worst, std::abs(a - b));
+          if (shift == 24) {
+            sum_plain += a;
+            sum_clipped += b;
+            differing += std::abs(a - b) > 2;
+          }
+        }
+      }
+      EXPECT_LE(row_worst, 20) << "row " << y;
+      worst = std::max(worst, row_worst);
+    }
+    EXPECT_LE(worst, 20);
+    EXPECT_NEAR(static_cast<double>(sum_plain), static_cast<double>(sum_clipped), 0.004 * sum_clipped + 64);
+    EXPECT_LT(differing, kBigWidth * kBigHeight / 20);
+    EXPECT_GT(sum_clipped, 255L * 40 * kBigHeight);  // the rectangle alone
+  }
+}
+
 // A five-pointed star: its centre is outside under the alternate rule and
 // inside under winding, its points inside under both. Pixels where two edges
 // cross take the mean winding there, so only the sum is compared with cairo.
