@@ -104,6 +104,11 @@ void ReadPixels(PixelStore& store, const Rect& r, PixelFormat format, BYTE* out,
   for (int y = 0; y < r.Height; ++y) {
     const BYTE* row = data + static_cast<size_t>(r.Y + y) * sstride + 4 * static_cast<size_t>(r.X);
     BYTE* d = out + static_cast<ptrdiff_t>(y) * stride;
+    // Premultiplied with alpha is the surface's own layout.
+    if (alpha && format == PixelFormat32bppPARGB) {
+      std::memcpy(d, row, 4 * static_cast<size_t>(r.Width));
+      continue;
+    }
     for (int x = 0; x < r.Width; ++x) {
       const std::uint32_t p = SurfacePixel(row, x, alpha);
       switch (format) {

@@ -321,6 +321,9 @@ class CellRaster {
     const double dxdy = (x1 - x0) / (y1 - y0);
     const double top = std::max(y0, static_cast<double>(top_)), bottom = std::min(y1, static_cast<double>(bottom_));
     int row = Floor(top);
+    // Rows the line may leave cells in (a superset is enough for the sweep).
+    first_ = std::min(first_, row - top_);
+    last_ = std::max(last_, std::min(Floor(bottom), bottom_ - 1) - top_);
     double ya = top;
     double xa = x0 + (ya - y0) * dxdy;
     while (ya < bottom) {
@@ -387,23 +390,18 @@ class CellRaster {
       // Pixels go to spans with their coverage; runs of zero coverage long
       // enough to be worth a gap end a span.
       int open = -1;  // first pixel of the open span
-      int open_end = 0;
-      auto put = [&](int x, int len, std::uint32_t value) {
-        if (value == 0) {
-          if (open < 0) return;
-          if (len >= kGap) {
-            spans.push_back(Span{open, open_end - open});
-            open = -1;
-            return;
-          }
-        } else if (open < 0) {
-          open = x;
-        }
-        std::fill(values + x, values + x + len, value);
-        open_end = x + len;
-      };
       float acc = 0;
-      int next = 0;  // first pixel not yet put
+      int next = 0;  // first pixel not yet given a coverage
+      auto run = [&](int end) {
+        const std::uint32_t value = coverage(acc);
+        if (value == 0 && end - next >= kGap) {
+          if (open >= 0) spans.push_back(Span{open, next - open});
+          open = -1;
+        } else if (value != 0 || open >= 0) {
+          if (open < 0) open = next;
+          std::fill(values + next, values + end, value);
+        }
+      };
       for (size_t w = 0; w < words_; ++w) {
         std::uint64_t bits = touched[w];
         if (bits == 0) continue;
@@ -414,15 +412,22 @@ class CellRaster {
           cells[index] = Cell{};
           const int x = static_cast<int>(index) - 1;  // -1: left of the surface
           // The run from the previous cell up to this one.
-          if (x > next) put(next, x - next, coverage(acc));
-          if (x >= 0) put(x, 1, coverage(acc + cell.area));
+          if (x > next) run(x);
+          if (x >= 0) {
+            const std::uint32_t own = coverage(acc + cell.area);
+            values[x] = own;
+            if (open < 0 && own != 0) open = x;
+          }
           acc += cell.cover;
           next = x + 1;
         }
       }
       // The run from the last cell to the surface's edge.
-      if (width_ > next) put(next, width_ - next, coverage(acc));
-      if (open >= 0) spans.push_back(Span{open, open_end - open});
+      if (width_ > next) {
+        run(width_);
+        next = width_;
+      }
+      if (open >= 0) spans.push_back(Span{open, next - open});
       if (!spans.empty()) sink(top_ + r, spans, static_cast<const std::uint32_t*>(values));
     }
     first_ = bottom_ - top_;
@@ -438,8 +443,6 @@ class CellRaster {
     cell.area += static_cast<float>(area);
     cell.cover += static_cast<float>(cover);
     touched_[static_cast<size_t>(row) * words_ + index / 64] |= std::uint64_t{1} << (index % 64);
-    first_ = std::min(first_, row);
-    last_ = std::max(last_, row);
   }
 
   // An edge's part within one pixel row, from x = xa to xb, dy high (signed).
