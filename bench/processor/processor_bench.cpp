@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "engine/process_fixture.h"
 #include "processor/processor.h"
 #include "vst3/hosting/hosting.h"
 
@@ -12,27 +13,23 @@ using namespace Steinberg;
 using namespace Steinberg::Vst;
 
 struct Session {
-  explicit Session(int32 block) : n(block) {
+  explicit Session(int32 block) : n(block), host(2, block) {
     processor = new orvanto::Processor;
     processor->initialize(nullptr);
     ProcessSetup setup{kRealtime, kSample32, block, 44100.0};
     processor->setupProcessing(setup);
-    storage.assign(static_cast<std::size_t>(34 * 2 * block), 0.0f);
-    for (std::size_t i = 0; i < storage.size(); ++i) storage[i] = static_cast<float>((i * 7919) % 2001) * 1e-4f - 0.1f;
-    pointers.resize(34 * 2);
-    for (std::size_t i = 0; i < pointers.size(); ++i) pointers[i] = storage.data() + i * static_cast<std::size_t>(block);
-    inputs.resize(33);
-    for (int b = 0; b < 33; ++b) {
-      inputs[static_cast<std::size_t>(b)].numChannels = 2;
-      inputs[static_cast<std::size_t>(b)].channelBuffers32 = pointers.data() + 2 * b;
+    // The same steady signal on every channel buffer, output included.
+    std::vector<float*> channels;
+    for (int b = 0; b < orvanto::test::HostBlock::kInputs; ++b) {
+      for (int c = 0; c < 2; ++c) channels.push_back(host.bus(b, c));
     }
-    output.numChannels = 2;
-    output.channelBuffers32 = pointers.data() + 66;
-    data.numSamples = block;
-    data.numInputs = 33;
-    data.numOutputs = 1;
-    data.inputs = inputs.data();
-    data.outputs = &output;
+    for (int c = 0; c < 2; ++c) channels.push_back(host.out(c));
+    for (std::size_t k = 0; k < channels.size(); ++k) {
+      for (int32 i = 0; i < block; ++i) {
+        const std::size_t at = k * static_cast<std::size_t>(block) + static_cast<std::size_t>(i);
+        channels[k][i] = static_cast<float>((at * 7919) % 2001) * 1e-4f - 0.1f;
+      }
+    }
   }
   ~Session() {
     processor->terminate();
@@ -40,17 +37,13 @@ struct Session {
   }
   int32 n;
   orvanto::Processor* processor;
-  std::vector<float> storage;
-  std::vector<float*> pointers;
-  std::vector<AudioBusBuffers> inputs;
-  AudioBusBuffers output;
-  ProcessData data;
+  orvanto::test::HostBlock host;
 };
 
 void BM_ProcessBlock(benchmark::State& state) {
   Session session(static_cast<int32>(state.range(0)));
   for (auto _ : state) {
-    benchmark::DoNotOptimize(session.processor->process(session.data));
+    benchmark::DoNotOptimize(session.processor->process(session.host.data()));
     // Keep the analysis queue from filling: the editor asks every 50 ms.
     orvanto::AnalysisFrame frame;
     while (session.processor->realtimeProcessor()->PopAnalysisFrame(frame)) {

@@ -12,6 +12,7 @@
 #include "controller/controller.h"
 #include "controller_test_host.h"
 #include "engine/parameters.h"
+#include "engine/process_fixture.h"
 #include "processor/processor.h"
 
 using namespace Steinberg;
@@ -19,33 +20,6 @@ using namespace Steinberg::Vst;
 using controller_test::StateBytes;
 
 namespace {
-
-struct Block {
-  Block(int32 channels, int32 samples) {
-    storage.assign(static_cast<std::size_t>(34 * channels * samples), 0.0f);
-    pointers.resize(static_cast<std::size_t>(34 * channels));
-    for (std::size_t i = 0; i < pointers.size(); ++i) {
-      pointers[i] = storage.data() + i * static_cast<std::size_t>(samples);
-    }
-    inputs.resize(33);
-    for (int32 b = 0; b < 33; ++b) {
-      inputs[static_cast<std::size_t>(b)].numChannels = channels;
-      inputs[static_cast<std::size_t>(b)].channelBuffers32 = pointers.data() + b * channels;
-    }
-    output.numChannels = channels;
-    output.channelBuffers32 = pointers.data() + 33 * channels;
-    data.numSamples = samples;
-    data.numInputs = 33;
-    data.numOutputs = 1;
-    data.inputs = inputs.data();
-    data.outputs = &output;
-  }
-  std::vector<float> storage;
-  std::vector<float*> pointers;
-  std::vector<AudioBusBuffers> inputs;
-  AudioBusBuffers output{};
-  ProcessData data{};
-};
 
 class ProcessorLinkTest : public ::testing::Test {
  protected:
@@ -138,13 +112,13 @@ TEST_F(ProcessorLinkTest, FramesFromARunningProcessorReachTheChart) {
   ASSERT_EQ(processor_->setActive(true), kResultOk);  // "b0" reaches the controller
   ASSERT_EQ(sent_.size(), 1u);
   EXPECT_EQ(sent_[0].id, "b0");
-  Block block(2, 1024);
+  orvanto::test::HostBlock block(2, 1024);
   for (int i = 0; i < 1024; ++i) {
     const float s = 0.5f * std::sin(0.05f * static_cast<float>(i));
-    block.pointers[2][static_cast<std::size_t>(i)] = s;  // track 0, left
-    block.pointers[3][static_cast<std::size_t>(i)] = s;
+    block.track(0, 0)[i] = s;
+    block.track(0, 1)[i] = s;
   }
-  for (int i = 0; i < 8; ++i) ASSERT_EQ(processor_->process(block.data), kResultOk);
+  for (int i = 0; i < 8; ++i) ASSERT_EQ(processor_->process(block.data()), kResultOk);
 
   orvanto::ChartState& chart = controller_->chartState();
   const std::uint64_t before = chart.processedFrames();

@@ -103,6 +103,7 @@ class HostBlock {
     data_.numSamples = n;
     return data_;
   }
+  Vst::ProcessData& data() { return data(max_block_); }
   void SetProjectTime(int64 time) {
     context_.projectTimeSamples = time;
     data_.processContext = &context_;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/analysis_frame.h"
+#include "engine/process_fixture.h"
 #include "processor_fakes.h"
 #include "vst3/hosting/hosting.h"
 #include "vst3/ustring.h"
@@ -27,34 +28,6 @@ namespace {
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 using namespace processor_test;
-
-// Buffers for one host block: 33 input buses and one output bus of C
-// channels, all silent.
-struct Block {
-  Block(int32 channels, int32 samples) : n(samples), c(channels) {
-    storage.assign(static_cast<std::size_t>(34 * channels * samples), 0.0f);
-    pointers.resize(static_cast<std::size_t>(34 * channels));
-    for (std::size_t i = 0; i < pointers.size(); ++i) pointers[i] = storage.data() + i * static_cast<std::size_t>(samples);
-    inputs.resize(33);
-    for (int32 b = 0; b < 33; ++b) {
-      inputs[static_cast<std::size_t>(b)].numChannels = channels;
-      inputs[static_cast<std::size_t>(b)].channelBuffers32 = pointers.data() + b * channels;
-    }
-    output.numChannels = channels;
-    output.channelBuffers32 = pointers.data() + 33 * channels;
-    data.numSamples = samples;
-    data.numInputs = 33;
-    data.numOutputs = 1;
-    data.inputs = inputs.data();
-    data.outputs = &output;
-  }
-  int32 n, c;
-  std::vector<float> storage;
-  std::vector<float*> pointers;
-  std::vector<AudioBusBuffers> inputs;
-  AudioBusBuffers output;
-  ProcessData data;
-};
 
 ProcessSetup MakeSetup(double rate, int32 block = 1024, int32 size = kSample32) {
   return ProcessSetup{kRealtime, size, block, rate};
@@ -178,8 +151,8 @@ TEST_F(ProcessorTest, SixtyFourBitSetupBuildsNothing) {
   ProcessSetup setup = MakeSetup(44100.0, 512, kSample64);
   EXPECT_EQ(processor_->setupProcessing(setup), kResultFalse);
   EXPECT_EQ(processor_->realtimeProcessor(), nullptr);
-  Block block(2, 64);
-  EXPECT_EQ(processor_->process(block.data), kResultFalse);
+  orvanto::test::HostBlock block(2, 64);
+  EXPECT_EQ(processor_->process(block.data()), kResultFalse);
   EXPECT_EQ(Request("b2"), kResultFalse);
 }
 
@@ -190,16 +163,16 @@ TEST_F(ProcessorTest, MonoEverywhereBuildsAMonoEngine) {
   EXPECT_EQ(processor_->realtimeProcessor()->config().channels, 1);
   std::vector<SpeakerArrangement> too_many(34, SpeakerArr::kMono);
   EXPECT_EQ(processor_->setBusArrangements(too_many.data(), 34, &out, 1), kResultFalse);
-  Block block(1, 256);
-  EXPECT_EQ(processor_->process(block.data), kResultOk);
+  orvanto::test::HostBlock block(1, 256);
+  EXPECT_EQ(processor_->process(block.data()), kResultOk);
 }
 
 TEST_F(ProcessorTest, FramesAreSentOnRequest) {
   ProcessSetup setup = MakeSetup(44100.0, 1024);
   ASSERT_EQ(processor_->setupProcessing(setup), kResultOk);
-  Block block(2, 1024);
+  orvanto::test::HostBlock block(2, 1024);
   const int blocks = 8;
-  for (int i = 0; i < blocks; ++i) ASSERT_EQ(processor_->process(block.data), kResultOk);
+  for (int i = 0; i < blocks; ++i) ASSERT_EQ(processor_->process(block.data()), kResultOk);
   const int expected = blocks * 1024 / processor_->realtimeProcessor()->engine().block_len();
   ASSERT_GT(expected, 1);
 
@@ -224,13 +197,13 @@ TEST_F(ProcessorTest, FramesAreSentOnRequest) {
 TEST_F(ProcessorTest, ParameterChangesReachTheNextEngine) {
   ProcessSetup setup = MakeSetup(48000.0, 256);
   ASSERT_EQ(processor_->setupProcessing(setup), kResultOk);
-  Block block(2, 256);
+  orvanto::test::HostBlock block(2, 256);
   auto* changes = new ParameterChanges;
   int32 index = 0;
   int32 point = 0;
   changes->addParameterData(orvanto::kOutputMode, index)->addPoint(10, 1.0, point);
-  block.data.inputParameterChanges = changes;
-  ASSERT_EQ(processor_->process(block.data), kResultOk);
+  block.data().inputParameterChanges = changes;
+  ASSERT_EQ(processor_->process(block.data()), kResultOk);
   changes->release();
   EXPECT_FLOAT_EQ(processor_->realtimeProcessor()->GetParameterValue(orvanto::kOutputMode), 1.0f);
   ASSERT_EQ(processor_->setupProcessing(setup), kResultOk);
@@ -243,12 +216,12 @@ TEST_F(ProcessorTest, ParameterChangesReachTheNextEngine) {
 TEST_F(ProcessorTest, DenormalModesAreRestored) {
   ProcessSetup setup = MakeSetup(44100.0, 512);
   ASSERT_EQ(processor_->setupProcessing(setup), kResultOk);
-  Block block(2, 512);
+  orvanto::test::HostBlock block(2, 512);
   const unsigned original = _mm_getcsr();
   for (unsigned bits : {0u, 0x8000u, 0x40u, 0x8040u}) {
     const unsigned before = (original & ~0x8040u) | bits;
     _mm_setcsr(before);
-    const tresult result = processor_->process(block.data);
+    const tresult result = processor_->process(block.data());
     const unsigned after = _mm_getcsr();
     _mm_setcsr(original);
     EXPECT_EQ(result, kResultOk);
@@ -271,18 +244,26 @@ TEST_F(ProcessorTest, DefaultStateText) {
 TEST_F(ProcessorTest, ProcessAllocatesNothingAfterTheFirstBlock) {
   ProcessSetup setup = MakeSetup(44100.0, 512);
   ASSERT_EQ(processor_->setupProcessing(setup), kResultOk);
-  Block block(2, 512);
-  for (std::size_t i = 0; i < block.storage.size(); ++i) block.storage[i] = 1e-39f * static_cast<float>(i % 7);
+  orvanto::test::HostBlock block(2, 512);
+  // Denormal samples everywhere, inputs and output alike.
+  std::vector<float*> channels;
+  for (int b = 0; b < orvanto::test::HostBlock::kInputs; ++b) {
+    for (int c = 0; c < 2; ++c) channels.push_back(block.bus(b, c));
+  }
+  for (int c = 0; c < 2; ++c) channels.push_back(block.out(c));
+  for (std::size_t k = 0; k < channels.size(); ++k) {
+    for (int i = 0; i < 512; ++i) channels[k][i] = 1e-39f * static_cast<float>((k * 512 + i) % 7);
+  }
   auto* changes = new ParameterChanges;
   int32 index = 0;
   int32 point = 0;
   changes->addParameterData(orvanto::kIntensity, index)->addPoint(0, 0.9, point);
-  block.data.inputParameterChanges = changes;
-  ASSERT_EQ(processor_->process(block.data), kResultOk);
+  block.data().inputParameterChanges = changes;
+  ASSERT_EQ(processor_->process(block.data()), kResultOk);
   {
     halvex::test::AllocationScope scope;
     // Enough blocks for several engine blocks and their analysis frames.
-    for (int i = 0; i < 12; ++i) ASSERT_EQ(processor_->process(block.data), kResultOk);
+    for (int i = 0; i < 12; ++i) ASSERT_EQ(processor_->process(block.data()), kResultOk);
     EXPECT_EQ(scope.count(), 0u);
   }
   changes->release();
@@ -324,8 +305,8 @@ TEST(ProcessorSession, AsAHostDrivesIt) {
   EXPECT_EQ(audio->getLatencySamples(), 3968u);
   ASSERT_EQ(component->setActive(true), kResultOk);
   ASSERT_EQ(audio->setProcessing(true), kResultOk);
-  Block block(2, 480);
-  for (int i = 0; i < 10; ++i) ASSERT_EQ(audio->process(block.data), kResultOk);
+  orvanto::test::HostBlock block(2, 480);
+  for (int i = 0; i < 10; ++i) ASSERT_EQ(audio->process(block.data()), kResultOk);
 
   // The controller's side asks for frames through its proxy.
   IPtr<IMessage> request = owned(allocateMessage(host));
