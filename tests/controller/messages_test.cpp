@@ -101,25 +101,20 @@ TEST(SpinLockGuard, TwoThreadsNeverHoldItTogether) {
   EXPECT_EQ(flag.load(), 0);
 }
 
-class ControllerMessagesTest : public ::testing::Test {
+class ControllerMessagesTest : public controller_test::ControllerFixture {
  protected:
   void SetUp() override {
-    controller_ = new TestController;
-    host_ = new HostApplication;
     peer_ = new RecordingPeer;
     handler_ = new RecordingHandler;
-    ASSERT_EQ(controller_->initialize(host_), kResultOk);
+    ControllerFixture::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_EQ(controller_->connect(peer_), kResultOk);
   }
   void TearDown() override {
-    controller_->terminate();
-    EXPECT_EQ(controller_->release(), 0u);
+    ControllerFixture::TearDown();
     handler_->release();
     peer_->release();
-    host_->release();
   }
-  TestController* controller_ = nullptr;
-  HostApplication* host_ = nullptr;
   RecordingPeer* peer_ = nullptr;
   RecordingHandler* handler_ = nullptr;
 };

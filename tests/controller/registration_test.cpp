@@ -18,25 +18,13 @@ namespace {
 
 std::string Narrow(const TChar* text) { return Utf8FromString16(text); }
 
-class RegistrationTest : public ::testing::Test {
+class RegistrationTest : public controller_test::ControllerFixture {
  protected:
-  void SetUp() override {
-    controller_ = new TestController;
-    host_ = new HostApplication;
-    ASSERT_EQ(controller_->initialize(host_), kResultOk);
-  }
-  void TearDown() override {
-    controller_->terminate();
-    EXPECT_EQ(controller_->release(), 0u);
-    host_->release();
-  }
   std::string text(ParamID tag, double value) {
     String128 s;
     EXPECT_EQ(controller_->getParamStringByValue(tag, value, s), kResultOk) << tag;
     return Narrow(s);
   }
-  TestController* controller_ = nullptr;
-  HostApplication* host_ = nullptr;
 };
 
 TEST_F(RegistrationTest, TableOfThe37Parameters) {

@@ -36,18 +36,8 @@ std::vector<double> DefaultValues() {
   return v;
 }
 
-class StateTest : public ::testing::Test {
+class StateTest : public controller_test::ControllerFixture {
  protected:
-  void SetUp() override {
-    controller_ = new TestController;
-    host_ = new HostApplication;
-    ASSERT_EQ(controller_->initialize(host_), kResultOk);
-  }
-  void TearDown() override {
-    controller_->terminate();
-    EXPECT_EQ(controller_->release(), 0u);
-    host_->release();
-  }
   std::vector<double> values() {
     std::vector<double> v;
     for (ParamID t = 0; t < 37; ++t) v.push_back(controller_->getParamNormalized(t));
@@ -67,8 +57,6 @@ class StateTest : public ::testing::Test {
     return own_state ? controller_->setState(&s) : controller_->setComponentState(&s);
   }
 
-  TestController* controller_ = nullptr;
-  HostApplication* host_ = nullptr;
 };
 
 TEST_F(StateTest, DefaultStateBytes) {
