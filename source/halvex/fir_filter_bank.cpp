@@ -21,29 +21,20 @@ using Complex = std::complex<float>;
 Ipp32fc* Ipp(Complex* p) { return reinterpret_cast<Ipp32fc*>(p); }
 const Ipp32fc* Ipp(const Complex* p) { return reinterpret_cast<const Ipp32fc*>(p); }
 
-// dst[(d0 + j) mod dn] = src[(s0 + j) mod sn] * filter[j] for j < count, in
-// pieces that end where either index wraps (sizes are powers of two).
-void MulWrapped(const Complex* src, int s0, int sn, const Complex* filter, Complex* dst, int d0, int dn,
-                int count) {
-  int j = 0;
-  while (j < count) {
-    const int si = (s0 + j) & (sn - 1);
-    const int di = (d0 + j) & (dn - 1);
-    const int len = std::min({count - j, sn - si, dn - di});
-    ippsMul_32fc(Ipp(src + si), Ipp(filter + j), Ipp(dst + di), len);
-    j += len;
-  }
-}
+using ComplexProductOp = IppStatus (*)(const Ipp32fc*, const Ipp32fc*, Ipp32fc*, int);
 
-// dst[(d0 + j) mod dn] += src[(s0 + j) mod sn] * filter[j] for j < count.
-void AddProductWrapped(const Complex* src, int s0, int sn, const Complex* filter, Complex* dst, int d0,
-                       int dn, int count) {
+// Op(src[(s0 + j) mod sn], filter[j]) into dst[(d0 + j) mod dn] for j < count,
+// in pieces that end where either index wraps (sizes are powers of two): Mul
+// stores the product, AddProduct adds it.
+template <ComplexProductOp Op>
+void ApplyWrapped(const Complex* src, int s0, int sn, const Complex* filter, Complex* dst, int d0, int dn,
+                  int count) {
   int j = 0;
   while (j < count) {
     const int si = (s0 + j) & (sn - 1);
     const int di = (d0 + j) & (dn - 1);
     const int len = std::min({count - j, sn - si, dn - di});
-    ippsAddProduct_32fc(Ipp(src + si), Ipp(filter + j), Ipp(dst + di), len);
+    Op(Ipp(src + si), Ipp(filter + j), Ipp(dst + di), len);
     j += len;
   }
 }
@@ -326,7 +317,7 @@ void FirFilterBank::AnalyzeWith(const float* bg, const float* ed, std::complex<f
                          static_cast<std::size_t>((T + Dn - 1) / Dn) * sizeof(Complex));
         PrefetchForWrite(out[b + 1] + done / Dn, static_cast<std::size_t>(L / Dn) * sizeof(Complex));
       }
-      MulWrapped(spectrum, s, E, band.analysis_filter.data(), scratch.band_spectrum, a, C, C);
+      ApplyWrapped<ippsMul_32fc>(spectrum, s, E, band.analysis_filter.data(), scratch.band_spectrum, a, C, C);
       band_dfts_[b]->Inverse(scratch.band_spectrum, scratch.band);
 
       const Complex* piece = scratch.band;
@@ -383,7 +374,7 @@ void FirFilterBank::SynthesizeWith(const std::complex<float>* const* in, int len
       if (count > 0) ippsCopy_32fc(Ipp(in[b] + done / D), Ipp(scratch.band), count);
       if (C - count > 0) ippsZero_32fc(Ipp(scratch.band + count), C - count);
       band_dfts_[b]->Forward(scratch.band, scratch.band_spectrum);
-      AddProductWrapped(scratch.band_spectrum, a, C, band.synthesis_filter.data(), spectrum, s, E, C);
+      ApplyWrapped<ippsAddProduct_32fc>(scratch.band_spectrum, a, C, band.synthesis_filter.data(), spectrum, s, E, C);
     }
 
     // Spectrum of the real part: bin k = 0.5 * (S[k] + conj(S[E-k])). The
