@@ -66,16 +66,18 @@ struct CColor {
   constexpr bool operator!=(const CColor& other) const { return !(*this == other); }
 };
 
+// The bits the editor's widgets test: left 2, middle 4, right 8, Shift 256,
+// Control 512; the others lie outside 0x30e.
 enum CButton : int32 {
   kLButton = 1 << 1,
   kMButton = 1 << 2,
   kRButton = 1 << 3,
-  kShift = 1 << 4,
-  kControl = 1 << 5,
+  kButton4 = 1 << 4,
+  kButton5 = 1 << 5,
   kAlt = 1 << 6,
   kApple = 1 << 7,
-  kButton4 = 1 << 8,
-  kButton5 = 1 << 9,
+  kShift = 1 << 8,
+  kControl = 1 << 9,
   kDoubleClick = 1 << 10,
 };
 
