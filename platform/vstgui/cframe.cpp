@@ -83,7 +83,27 @@ void CFrame::invalidRect(const CRect& rect) {
   if (!clipped.isEmpty()) platform_frame_->invalidRect(clipped);
 }
 
-void CFrame::idle() { platform_frame_->idle(); }
+namespace {
+
+// Views marked dirty (a control whose value was set) are redrawn at idle,
+// as VSTGUI's frames do.
+void InvalidateDirtyViews(CViewContainer& container) {
+  for (CView* view : container.getChildren()) {
+    if (!view->isVisible()) continue;
+    if (auto* inner = dynamic_cast<CViewContainer*>(view)) {
+      InvalidateDirtyViews(*inner);
+    } else if (view->isDirty()) {
+      view->invalid();
+    }
+  }
+}
+
+}  // namespace
+
+void CFrame::idle() {
+  InvalidateDirtyViews(*this);
+  platform_frame_->idle();
+}
 
 bool CFrame::getCurrentMouseLocation(CPoint& where) const {
   return platform_frame_->getCurrentMousePosition(where);

@@ -112,6 +112,8 @@ int32 ButtonBit(std::uint8_t button) {
   }
 }
 
+bool g_shared_memory_allowed = true;
+
 class X11PlatformFrame : public IPlatformFrame, private X11::IEventHandler {
  public:
   X11PlatformFrame(CFrame& frame, X11::IRunLoop* run_loop, bool allow_shared_memory)
@@ -599,11 +601,12 @@ std::unique_ptr<IPlatformFrame> MakePlatformFrame(CFrame& frame, PlatformType ty
       (type != PlatformType::kDefaultNative && type != PlatformType::kX11EmbedWindowID)) {
     return MakeOffscreenPlatformFrame(frame);
   }
-  const auto* options = dynamic_cast<X11::WindowFrameConfig*>(config);
-  return std::make_unique<X11PlatformFrame>(frame, x11->run_loop, options == nullptr || options->allow_shared_memory);
+  return std::make_unique<X11PlatformFrame>(frame, x11->run_loop, g_shared_memory_allowed);
 }
 
 namespace X11 {
+
+void SetSharedMemoryAllowed(bool allowed) { g_shared_memory_allowed = allowed; }
 
 bool GetFrameStatistics(const CFrame& frame, FrameStatistics* statistics) {
   auto* x11 = dynamic_cast<X11PlatformFrame*>(frame.getPlatformFrame());

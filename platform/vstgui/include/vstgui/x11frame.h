@@ -9,10 +9,10 @@
 namespace VSTGUI {
 namespace X11 {
 
-// Options of the X11 frame besides the run loop.
-struct WindowFrameConfig : FrameConfig {
-  bool allow_shared_memory = true;  // MIT-SHM when the server offers it
-};
+// Whether frames opened from now on may put their pixels through MIT-SHM
+// when the server offers it (the default); else every put is a plain
+// request. For measurements and tests of both ways.
+void SetSharedMemoryAllowed(bool allowed);
 
 struct FrameStatistics {
   std::uint32_t window = 0;         // our child window; 0 when there is none
