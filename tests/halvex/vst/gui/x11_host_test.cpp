@@ -20,8 +20,8 @@
 #include <gdiplus.h>
 
 #include "editor_test_support.h"
-#include "halvex/vst/hx_rect.h"
-#include "halvex/vst/my_knob.h"
+#include "halvex/vst/gui/hx_rect.h"
+#include "halvex/vst/gui/my_knob.h"
 #include "support/xvfb.h"
 #include "vst3/hosting/editor_window.h"
 #include "vst3/hosting/run_loop.h"
