@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstring>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -49,6 +50,20 @@ struct Press {
   VSTGUI::CPoint where;
   VSTGUI::int32 buttons;
 };
+
+// Writes the window's pixels as a PNG in the test output folder, for people
+// to look at.
+void SaveCapture(std::vector<std::uint32_t>& pixels, int width, int height, const std::string& name) {
+  const char* output = std::getenv("HALVEX_TEST_OUTPUT");
+  const std::string folder = output != nullptr ? output : ".";
+  std::system(("mkdir -p '" + folder + "'").c_str());
+  for (std::uint32_t& p : pixels) p |= 0xff000000u;
+  Gdiplus::Bitmap bitmap(width, height, width * 4, PixelFormat32bppARGB, reinterpret_cast<BYTE*>(pixels.data()));
+  const CLSID png = {0x557CF406, 0x1A04, 0x11D3, {0x9A, 0x73, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
+  std::wstring path;
+  for (char c : folder + "/" + name) path.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
+  EXPECT_EQ(bitmap.Save(path.c_str(), &png, nullptr), Gdiplus::Ok);
+}
 
 std::size_t OpenDescriptors() {
   std::size_t count = 0;
@@ -242,6 +257,9 @@ TEST_P(X11HostPutTest, TheWindowShowsTheOffscreenRenderingAndOnlyDirtyPartsAreSe
   EXPECT_LE(max_difference, 2);
   EXPECT_EQ(differing, 0);
   EXPECT_EQ(after.x_errors, 0u);
+  std::vector<std::uint32_t> screen;
+  ASSERT_TRUE(window_->capture(&screen));
+  SaveCapture(screen, window_->width(), window_->height(), GetParam() ? "x11_window_shm.png" : "x11_window.png");
   releaseReference();
 }
 
