@@ -1,11 +1,14 @@
 // orvanto-host: an offline VST 3 host for the built module.
 //
 //   orvanto-host [--module BUNDLE] [--out DIR] [--seconds S] [--rate HZ]
-//                [--block N] [track.wav ...]
+//                [--block N] [--editor-window OUT.png] [track.wav ...]
 //
 // Without tracks it renders a built-in multitrack default (tracks with
 // overlapping spectra on the auxiliary buses). It writes input-mix.wav and
-// processed-mix.wav to DIR and prints a short summary.
+// processed-mix.wav to DIR and prints a short summary. With --editor-window
+// the editor is open in a window on $DISPLAY (Xvfb will do) while the tracks
+// play, on the host loop a Linux host gives it, and the window is written to
+// OUT.png at the end.
 #include <sndfile.h>
 
 #include <chrono>
@@ -18,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "editor_window.h"
 #include "halvex/vst/on_editor_timer.h"
 #include "vst3/hosting/hosting.h"
 #include "vst3/hosting/module_loader.h"
@@ -37,6 +41,7 @@ struct Options {
   double seconds = 8.0;
   int rate = 48000;
   int block = 512;
+  std::string editor_window;  // PNG path; empty for no window
   std::vector<std::string> tracks;
 };
 
@@ -47,7 +52,7 @@ struct Track {
 int Usage() {
   std::fprintf(stderr,
                "usage: orvanto-host [--module BUNDLE] [--out DIR] [--seconds S] [--rate HZ] [--block N] "
-               "[track.wav ...]\n");
+               "[--editor-window OUT.png] [track.wav ...]\n");
   return 2;
 }
 
@@ -273,6 +278,14 @@ int Run(const Options& options) {
     }
     uint32 latency = plug->processor()->getLatencySamples();
     auto* timer = dynamic_cast<halvex::vst::IOnEditorTimer*>(plug->controller());
+    std::unique_ptr<EditorWindowSession> editor;
+    if (!options.editor_window.empty()) {
+      editor = EditorWindowSession::open(plug->controller(), &error);
+      if (editor == nullptr) {
+        std::fprintf(stderr, "orvanto-host: --editor-window: %s\n", error.c_str());
+        return 1;
+      }
+    }
 
     std::vector<float> in_left(length, 0.0f), in_right(length, 0.0f);
     for (const Track& t : tracks) {
@@ -332,10 +345,22 @@ int Run(const Options& options) {
       }
       ++blocks;
       if (timer && blocks % timer_every == 0) timer->onEditorTimer();
+      if (editor) editor->pump();
     }
     double cpu = CpuSeconds() - cpu_start;
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
     if (timer) timer->onEditorTimer();
+    if (editor) {
+      // A few ticks more: the editor asks for the last frames and shows them.
+      editor->pumpFor(400);
+      if (!editor->savePng(options.editor_window, &error)) {
+        std::fprintf(stderr, "orvanto-host: --editor-window: %s\n", error.c_str());
+        status = 1;
+      } else {
+        std::printf("editor window: %s\n", options.editor_window.c_str());
+      }
+      editor.reset();
+    }
     if (plug->outputChannels(0) == 1) out_right = out_left;
 
     // Save, restore, and check that the restored states save the same.
@@ -406,6 +431,8 @@ int main(int argc, char** argv) {
       options.rate = std::atoi(value("--rate"));
     } else if (arg == "--block") {
       options.block = std::atoi(value("--block"));
+    } else if (arg == "--editor-window") {
+      options.editor_window = value("--editor-window");
     } else if (arg == "--help" || arg == "-h") {
       return Usage();
     } else if (!arg.empty() && arg[0] == '-') {
