@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "editor_test_support.h"
+#include "vst3/pluginfactory.h"
 #include "vstgui/cknob.h"
 
 using namespace editor_test;
@@ -471,6 +472,25 @@ TEST_F(HostAttachTest, HostsWithoutRunLoopWrongTypesAndRepeatsAreRefusedAndChang
   EXPECT_EQ(editor_->removed(), kResultOk);
   EXPECT_EQ(editor_->removed(), kResultFalse);
   EXPECT_EQ(tracking().events, (std::vector<std::string>{"attached", "removed"}));
+  ASSERT_EQ(editor_->setFrame(nullptr), kResultOk);
+}
+
+TEST_F(HostAttachTest, AHostContextsRunLoopServesAPlugFrameWithout) {
+  RecordingRunLoop context_loop;
+  auto* factory = new CPluginFactory(PFactoryInfo());
+  EXPECT_EQ(factory->setHostContext(&context_loop), kResultTrue);
+  TestPlugFrame no_loop(false);
+  ASSERT_EQ(editor_->setFrame(&no_loop), kResultOk);
+  EXPECT_EQ(editor_->attached(&window_, kPlatformTypeX11EmbedWindowID), kResultOk);
+  EXPECT_EQ(context_loop.intervals, std::vector<Linux::TimerInterval>{50});
+  EXPECT_EQ(editor_->removed(), kResultOk);
+  EXPECT_TRUE(context_loop.timers.empty());
+  // A context without a loop takes the loop away again.
+  TestPlugFrame plain_context(false);
+  EXPECT_EQ(factory->setHostContext(&plain_context), kResultFalse);
+  EXPECT_EQ(editor_->attached(&window_, kPlatformTypeX11EmbedWindowID), kResultFalse);
+  factory->release();
+  EXPECT_EQ(context_loop.references, 1u);
   ASSERT_EQ(editor_->setFrame(nullptr), kResultOk);
 }
 
