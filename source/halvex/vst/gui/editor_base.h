@@ -13,6 +13,7 @@
 
 #include "halvex/vst/gui/editor_style.h"
 #include "halvex/vst/gui/editor_support.h"
+#include "halvex/vst/gui/manual_opener.h"
 #include "halvex/vst/gui/resource_cache.h"
 #include "halvex/vst/on_editor_timer.h"
 #include "vst3/ivstcontextmenu.h"
@@ -61,8 +62,11 @@ class EditorBase : public Steinberg::Vst::VSTGUIEditor,
   virtual std::string getStyleLogPath() = 0;
   virtual const EmbeddedFiles* getResourceFiles() = 0;
   virtual const EmbeddedFiles* getManualFiles() = 0;
-  // Opens the user manual; the manual opener fills this in.
-  virtual void openManual() {}
+  // Opens the user manual: the manual table unpacked into a new folder and
+  // the page in the user's language handed to the shell.
+  virtual void openManual() {
+    if (const EmbeddedFiles* files = getManualFiles()) OpenManual(*files, DefaultManualSystem());
+  }
 
   // --- FUnknown -----------------------------------------------------------
   tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override {

@@ -35,9 +35,10 @@ class EmbeddedFiles {
   // A copy of at(name).
   std::vector<std::uint8_t> getBytes(const std::string& name) const;
 
-  // Writes every entry below the folder, in name order. Defined with the
-  // manual opener, which owns the file writing.
-  void extractAll(const std::string& folder) const;
+  // Writes every entry below the folder, in name order, and returns the names
+  // written; an entry that cannot be written is left out and the rest go on.
+  // Defined with the manual opener, which owns the file writing.
+  std::vector<std::string> extractAll(const std::string& folder) const;
 
   const FileMap& files() const { return files_; }
 
