@@ -153,7 +153,6 @@ class MixEngine {
   halvex::AlignedBuffer<float> work_;
   halvex::AlignedBuffer<std::int32_t> winner_;
   std::vector<std::uint8_t> active_;                              // [track * C + ch], this block
-  const FrameContext* context_ = nullptr;
 };
 
 }  // namespace orvanto
