@@ -4,12 +4,18 @@
 // halvex_test_support; the counter is live from the start of the process.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace halvex::test {
 
 // Allocations made so far, on any thread.
 std::uint64_t AllocationCount() noexcept;
+
+// The largest single request (in bytes) since the last reset, on any thread;
+// the reset returns the value it cleared.
+std::size_t ResetLargestAllocation() noexcept;
+std::size_t LargestAllocation() noexcept;
 
 // Allocations made since the scope began.
 class AllocationScope {
