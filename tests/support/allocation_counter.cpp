@@ -13,6 +13,22 @@ namespace {
 
 std::atomic<std::uint64_t> g_allocations{0};
 std::atomic<std::size_t> g_largest{0};
+std::atomic<std::uint64_t> g_frees{0};
+// Operator new calls left before one fails; negative: none fails.
+std::atomic<std::int64_t> g_new_countdown{-1};
+
+inline void CountFree(const void* p) noexcept {
+  if (p != nullptr) g_frees.fetch_add(1, std::memory_order_relaxed);
+}
+
+// True when this operator new is to fail.
+inline bool InjectedFailure() noexcept {
+  std::int64_t left = g_new_countdown.load(std::memory_order_relaxed);
+  while (left >= 0) {
+    if (g_new_countdown.compare_exchange_weak(left, left - 1, std::memory_order_relaxed)) return left == 0;
+  }
+  return false;
+}
 
 inline void Count(std::size_t size) noexcept {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
@@ -30,6 +46,21 @@ std::uint64_t AllocationCount() noexcept { return g_allocations.load(std::memory
 std::size_t ResetLargestAllocation() noexcept { return g_largest.exchange(0, std::memory_order_relaxed); }
 
 std::size_t LargestAllocation() noexcept { return g_largest.load(std::memory_order_relaxed); }
+
+std::int64_t LiveAllocations() noexcept {
+  return static_cast<std::int64_t>(g_allocations.load(std::memory_order_relaxed) -
+                                   g_frees.load(std::memory_order_relaxed));
+}
+
+bool CanFailAllocations() noexcept {
+#ifdef HALVEX_SANITIZER_ALLOCATOR
+  return false;
+#else
+  return true;
+#endif
+}
+
+void FailNewAfter(std::int64_t successes) noexcept { g_new_countdown.store(successes, std::memory_order_relaxed); }
 
 }  // namespace halvex::test
 
@@ -71,10 +102,14 @@ void* calloc(std::size_t count, std::size_t size) {
 
 void* realloc(void* pointer, std::size_t size) {
   Count(size);
+  CountFree(pointer);
   return __libc_realloc(pointer, size);
 }
 
-void free(void* pointer) { __libc_free(pointer); }
+void free(void* pointer) {
+  CountFree(pointer);
+  __libc_free(pointer);
+}
 
 void* memalign(std::size_t alignment, std::size_t size) {
   Count(size);
@@ -99,6 +134,7 @@ int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
 namespace {
 
 void* NewBlock(std::size_t size) {
+  if (InjectedFailure()) throw std::bad_alloc();
   Count(size);
   for (;;) {
     if (void* p = __libc_malloc(size == 0 ? 1 : size)) return p;
@@ -109,6 +145,7 @@ void* NewBlock(std::size_t size) {
 }
 
 void* NewAlignedBlock(std::size_t size, std::align_val_t alignment) {
+  if (InjectedFailure()) throw std::bad_alloc();
   Count(size);
   const auto a = static_cast<std::size_t>(alignment);
   for (;;) {
@@ -117,6 +154,11 @@ void* NewAlignedBlock(std::size_t size, std::align_val_t alignment) {
     if (handler == nullptr) throw std::bad_alloc();
     handler();
   }
+}
+
+void FreeBlock(void* p) noexcept {
+  CountFree(p);
+  __libc_free(p);
 }
 
 }  // namespace
@@ -154,17 +196,17 @@ void* operator new[](std::size_t size, std::align_val_t alignment, const std::no
   }
 }
 
-void operator delete(void* p) noexcept { __libc_free(p); }
-void operator delete[](void* p) noexcept { __libc_free(p); }
-void operator delete(void* p, std::size_t) noexcept { __libc_free(p); }
-void operator delete[](void* p, std::size_t) noexcept { __libc_free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { __libc_free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { __libc_free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { __libc_free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { __libc_free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { __libc_free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { __libc_free(p); }
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { __libc_free(p); }
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { __libc_free(p); }
+void operator delete(void* p) noexcept { FreeBlock(p); }
+void operator delete[](void* p) noexcept { FreeBlock(p); }
+void operator delete(void* p, std::size_t) noexcept { FreeBlock(p); }
+void operator delete[](void* p, std::size_t) noexcept { FreeBlock(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { FreeBlock(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { FreeBlock(p); }
+void operator delete(void* p, std::align_val_t) noexcept { FreeBlock(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { FreeBlock(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { FreeBlock(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { FreeBlock(p); }
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { FreeBlock(p); }
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { FreeBlock(p); }
 
 #endif

@@ -17,6 +17,15 @@ std::uint64_t AllocationCount() noexcept;
 std::size_t ResetLargestAllocation() noexcept;
 std::size_t LargestAllocation() noexcept;
 
+// Blocks allocated and not yet freed (plain builds; the sanitizer builds
+// count allocations only).
+std::int64_t LiveAllocations() noexcept;
+
+// Plain builds only: the operator new call after `successes` more succeed
+// throws std::bad_alloc (once); negative turns it off.
+bool CanFailAllocations() noexcept;
+void FailNewAfter(std::int64_t successes) noexcept;
+
 // Allocations made since the scope began.
 class AllocationScope {
  public:
