@@ -13,7 +13,7 @@
 namespace halvex::test {
 namespace {
 
-pid_t g_server = 0;
+XvfbServer* g_server = nullptr;
 
 class XvfbEnvironment : public ::testing::Environment {
  public:
@@ -26,19 +26,19 @@ class XvfbEnvironment : public ::testing::Environment {
 
 }  // namespace
 
-bool StartXvfb(std::string* error) {
-  if (g_server > 0) return true;
+bool XvfbServer::start(std::string* display, std::string* error) {
+  if (pid_ > 0) return false;
   int fds[2];
   if (pipe(fds) != 0) {
     *error = "no pipe";
     return false;
   }
-  g_server = fork();
-  if (g_server < 0) {
+  pid_ = fork();
+  if (pid_ < 0) {
     *error = "no fork";
     return false;
   }
-  if (g_server == 0) {
+  if (pid_ == 0) {
     close(fds[0]);
     const std::string fd = std::to_string(fds[1]);
     if (int quiet = open("/dev/null", O_WRONLY); quiet >= 0) {
@@ -58,19 +58,36 @@ bool StartXvfb(std::string* error) {
   close(fds[0]);
   if (number.empty()) {
     *error = "Xvfb did not start (is the Debian package xvfb installed?)";
+    stop();
+    return false;
+  }
+  *display = ":" + number;
+  return true;
+}
+
+void XvfbServer::stop() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGTERM);
+  int status = 0;
+  waitpid(pid_, &status, 0);
+  pid_ = 0;
+}
+
+bool StartXvfb(std::string* error) {
+  if (g_server != nullptr) return true;
+  g_server = new XvfbServer;
+  std::string display;
+  if (!g_server->start(&display, error)) {
     StopXvfb();
     return false;
   }
-  setenv("DISPLAY", (":" + number).c_str(), 1);
+  setenv("DISPLAY", display.c_str(), 1);
   return true;
 }
 
 void StopXvfb() {
-  if (g_server <= 0) return;
-  kill(g_server, SIGTERM);
-  int status = 0;
-  waitpid(g_server, &status, 0);
-  g_server = 0;
+  delete g_server;
+  g_server = nullptr;
 }
 
 void UseXvfb() {

@@ -7,7 +7,23 @@
 
 namespace halvex::test {
 
-// Starts the server and sets DISPLAY; false with a reason on failure.
+// One Xvfb process; stopped when destroyed.
+class XvfbServer {
+ public:
+  XvfbServer() = default;
+  ~XvfbServer() { stop(); }
+  XvfbServer(const XvfbServer&) = delete;
+  XvfbServer& operator=(const XvfbServer&) = delete;
+
+  // Starts it; its display name (":N") in *display, or false with a reason.
+  bool start(std::string* display, std::string* error);
+  void stop();
+
+ private:
+  int pid_ = 0;
+};
+
+// The program's server: started once, named in DISPLAY.
 bool StartXvfb(std::string* error);
 void StopXvfb();
 

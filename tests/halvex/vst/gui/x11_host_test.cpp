@@ -468,3 +468,31 @@ TEST_F(X11HostTest, TwoHundredOpenAndCloseCyclesLeakNoWindowDescriptorTimerOrMem
   const std::size_t grown = mallinfo2().uordblks - std::min(heap, mallinfo2().uordblks);
   EXPECT_LT(grown, 1u << 20) << "heap grew by " << grown << " bytes";
 }
+
+TEST_F(X11HostTest, AnXServerThatGoesAwayLeavesTheHostRunning) {
+  halvex::test::XvfbServer second;
+  std::string display, error;
+  ASSERT_TRUE(second.start(&display, &error)) << error;
+  const std::string previous = std::getenv("DISPLAY");
+  setenv("DISPLAY", display.c_str(), 1);
+  auto window = Steinberg::Linux::EditorWindow::create(loop_, &error);
+  ASSERT_NE(window, nullptr) << error;
+  TestEditor* editor = makeEditor();
+  const Steinberg::tresult attached = window->embed(editor);
+  setenv("DISPLAY", previous.c_str(), 1);
+  ASSERT_EQ(attached, Steinberg::kResultTrue);
+  pumpFor(50);
+  EXPECT_EQ(loop_->eventHandlerCount(), 1u);
+
+  second.stop();
+  // The broken connection is noticed and no longer watched.
+  EXPECT_TRUE(pumpUntil([this] { return loop_->eventHandlerCount() == 0; }));
+  VSTGUI::X11::FrameStatistics s;
+  ASSERT_TRUE(VSTGUI::X11::GetFrameStatistics(*editor->frame(), &s));
+  EXPECT_FALSE(s.window_alive);
+  pumpFor(120);  // ticks go on, drawing off screen
+  EXPECT_EQ(window->remove(), Steinberg::kResultOk);
+  window.reset();
+  editor->release();
+  controller_->editor = editor_;
+}
