@@ -19,6 +19,13 @@ void SanitizeBuffer(float limit, float* buffer, std::int32_t length) noexcept {
   }
 }
 
+void SanitizeInputBuffer(float limit, float* buffer, std::int32_t length) noexcept {
+  for (std::int32_t i = 0; i < length; ++i) {
+    const float x = buffer[i];
+    buffer[i] = !std::isfinite(x) ? 0.0f : (x < -limit ? -limit : (x > limit ? limit : x));
+  }
+}
+
 void ApplyControls(RealtimeProcessor& processor, MixEngine& engine) {
   const float o = static_cast<float>(halvex::ToggleFromNormalized(Clamp01(processor.GetParameterValue(kBypass))));
   const float s = QuantizeStep4(processor.GetParameterValue(kOutputMode));

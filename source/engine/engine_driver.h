@@ -13,6 +13,10 @@ struct FrameContext;
 
 // Values below -limit become -limit, above +limit become +limit, NaN 0.
 void SanitizeBuffer(float limit, float* buffer, std::int32_t length) noexcept;
+// For samples entering the engine: NaN and both infinities become 0 (an
+// infinity clamped to the limit would burst through the band rule for a
+// whole envelope time), then the limit as above.
+void SanitizeInputBuffer(float limit, float* buffer, std::int32_t length) noexcept;
 
 void RunMixEngine(RealtimeProcessor& processor, const float* const* const* tracks, float* const* outputs,
                   std::int32_t channels, std::int32_t n);
