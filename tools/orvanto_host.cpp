@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "halvex/vst/on_editor_timer.h"
@@ -109,64 +109,80 @@ int ListParameters(const Options& options) {
   return session->Finish().instance ? 0 : 1;
 }
 
-int Run(const Options& options) {
+// Everything one run holds. Members go in the reverse order of their
+// declaration, so an early return closes (and removes) unwritten files, then
+// tears the instance down and unloads the module.
+struct Job {
+  int rate = 0;
+  std::vector<Track> tracks;
+  std::vector<std::string> track_lines;
+  std::size_t length = 0;
+  std::unique_ptr<Session> session;
+  std::vector<Setting> settings;
+  std::vector<std::string> setting_texts;
+  WavWriter input_file, output_file;
+  RenderResult render;
+  std::vector<Steinberg::uint8> component_state, controller_state;
+  bool states_ok = false;
+};
+
+// The output folder, the tracks at one rate, the module, the settings, and
+// both output files opened: all that can fail before the render. 0 or the
+// exit status.
+int Load(const Options& options, Job& job) {
   // The output folder first, so that a wrong one is reported at once.
   std::error_code made;
   std::filesystem::create_directories(options.out, made);
   if (made || !std::filesystem::is_directory(options.out)) {
     return Fail("cannot make the output folder " + options.out + (made ? ": " + made.message() : ""));
   }
-
-  // Load: the tracks at one rate, the module, the settings.
-  std::vector<Track> tracks;
-  if (!LoadTracks(options, tracks)) return 1;
-  const int rate = RenderRate(options, tracks);
-  std::vector<std::string> track_lines;
-  for (std::size_t t = 0; t < tracks.size(); ++t) {
-    Track& track = tracks[t];
+  if (!LoadTracks(options, job.tracks)) return 1;
+  job.rate = RenderRate(options, job.tracks);
+  for (std::size_t t = 0; t < job.tracks.size(); ++t) {
+    Track& track = job.tracks[t];
     std::string line = Format("  track %-2zu %s: %d Hz, %d channel%s, %.2f s", t, track.name.c_str(), track.file_rate,
                               track.file_channels, track.file_channels == 1 ? "" : "s", track.seconds());
-    if (track.rate != rate) {
+    if (track.rate != job.rate) {
       SilenceNonFinite(track);
       std::string error;
-      if (!Resample(track, rate, error)) return Fail(error);
-      line += Format(", resampled to %d Hz", rate);
+      if (!Resample(track, job.rate, error)) return Fail(error);
+      line += Format(", resampled to %d Hz", job.rate);
     }
-    track_lines.push_back(line);
+    job.track_lines.push_back(line);
+    job.length = std::max(job.length, track.frames());
   }
-  std::size_t length = 0;
-  for (const Track& t : tracks) length = std::max(length, t.frames());
-  if (length == 0) return Fail("nothing to render: every track is empty");
+  if (job.length == 0) return Fail("nothing to render: every track is empty");
 
   std::string error;
-  std::unique_ptr<Session> session = Session::Load(options.module, error);
-  if (!session) return Fail(error);
-  const std::vector<ParameterEntry> entries = ReadParameters(session->controller());
-  std::vector<Setting> settings;
-  std::vector<std::string> setting_texts;
+  job.session = Session::Load(options.module, error);
+  if (!job.session) return Fail(error);
+  Steinberg::Vst::IEditController& controller = job.session->controller();
+  const std::vector<ParameterEntry> entries = ReadParameters(controller);
   for (const std::string& assignment : options.sets) {
     Setting setting;
-    if (!ResolveSetting(session->controller(), entries, assignment, setting, error)) return Fail(error, 2);
-    settings.push_back(setting);
+    if (!ResolveSetting(controller, entries, assignment, setting, error)) return Fail(error, 2);
+    job.settings.push_back(setting);
     for (const ParameterEntry& entry : entries) {
       if (entry.tag == setting.tag) {
-        setting_texts.push_back(entry.title + " " + ShownValue(session->controller(), entry, setting.normalized));
+        job.setting_texts.push_back(entry.title + " " + ShownValue(controller, entry, setting.normalized));
       }
     }
   }
-
   // Both files can be written before anything is rendered.
-  WavWriter input_file, output_file;
-  if (!input_file.Open(options.out + "/input-mix.wav", rate, error) ||
-      !output_file.Open(options.out + "/processed-mix.wav", rate, error)) {
+  if (!job.input_file.Open(options.out + "/input-mix.wav", job.rate, error) ||
+      !job.output_file.Open(options.out + "/processed-mix.wav", job.rate, error)) {
     return Fail(error);
   }
+  return 0;
+}
 
-  // Render.
+// The render, with the hooks a host runs as the audio goes by (the
+// controller's timer, the progress line), then the state round trip.
+int RenderJob(const Options& options, Job& job) {
+  Steinberg::Vst::IEditController& controller = job.session->controller();
+  auto* timer = dynamic_cast<halvex::vst::IOnEditorTimer*>(&controller);
   std::vector<BlockHook> hooks;
-  if (auto* timer = dynamic_cast<halvex::vst::IOnEditorTimer*>(&session->controller())) {
-    hooks.push_back(EveryInterval(kTimerSeconds, [timer] { timer->onEditorTimer(); }));
-  }
+  if (timer) hooks.push_back(EveryInterval(kTimerSeconds, [timer] { timer->onEditorTimer(); }));
   Progress progress(Steinberg::ErrorStreamIsTerminal());
   const auto wall_start = std::chrono::steady_clock::now();
   hooks.push_back([&](const BlockInfo& info) {
@@ -174,52 +190,59 @@ int Run(const Options& options) {
     const std::string line = progress.Update(info.done, info.total, info.rate, wall);
     if (!line.empty()) std::fputs(line.c_str(), stderr);
   });
-  RenderResult render;
-  const bool rendered = Render(session->plug(), tracks, rate, options.block, settings, hooks, render, error);
+  std::string error;
+  const bool rendered =
+      Render(job.session->plug(), job.tracks, job.rate, options.block, job.settings, hooks, job.render, error);
   std::fputs(progress.Finish().c_str(), stderr);
   if (!rendered) return Fail(error);
-  if (auto* timer = dynamic_cast<halvex::vst::IOnEditorTimer*>(&session->controller())) timer->onEditorTimer();
+  // The frames still queued.
+  if (timer) timer->onEditorTimer();
 
   // Save, restore, and check that the restored states save the same.
-  std::vector<Steinberg::uint8> component_state, controller_state, component_again, controller_again;
-  auto& plug = session->plug();
-  const bool states_ok = plug.saveState(component_state, controller_state) &&
-                         plug.loadState(component_state, controller_state) &&
-                         plug.saveState(component_again, controller_again) && component_again == component_state &&
-                         controller_again == controller_state;
-
-  // Write: the plain sum, and the output in step with it unless asked raw.
-  std::vector<float> mix_left, mix_right;
-  MixTracks(tracks, mix_left, mix_right);
+  std::vector<Steinberg::uint8> component_again, controller_again;
+  auto& plug = job.session->plug();
+  job.states_ok = plug.saveState(job.component_state, job.controller_state) &&
+                  plug.loadState(job.component_state, job.controller_state) &&
+                  plug.saveState(component_again, controller_again) && component_again == job.component_state &&
+                  controller_again == job.controller_state;
   if (!options.raw) {
-    render.left.erase(render.left.begin(), render.left.begin() + render.latency);
-    render.right.erase(render.right.begin(), render.right.begin() + render.latency);
+    const long latency = static_cast<long>(job.render.latency);
+    job.render.left.erase(job.render.left.begin(), job.render.left.begin() + latency);
+    job.render.right.erase(job.render.right.begin(), job.render.right.begin() + latency);
   }
-  const Levels in_levels = MeasureLevels(mix_left, mix_right);
-  const Levels out_levels = MeasureLevels(render.left, render.right);
+  return 0;
+}
+
+// Writes both mixes, lets the module go and prints the summary.
+int WriteJob(const Options& options, Job& job) {
+  std::vector<float> mix_left, mix_right;
+  MixTracks(job.tracks, mix_left, mix_right);
   std::vector<std::string> written;
   int status = 0;
-  for (auto [file, left, right] : {std::tuple{&input_file, &mix_left, &mix_right},
-                                   std::tuple{&output_file, &render.left, &render.right}}) {
+  std::string error;
+  for (auto [file, left, right] : {std::tuple{&job.input_file, &mix_left, &mix_right},
+                                   std::tuple{&job.output_file, &job.render.left, &job.render.right}}) {
     if (file->WriteAndClose(*left, *right, error)) {
       written.push_back(file->path());
     } else {
-      Fail(error);
-      status = 1;
+      status = Fail(error);
     }
   }
 
-  const MessageCounts counts = session->counts();
-  const Session::Release release = session->Finish();
-  const double audio_seconds = static_cast<double>(length) / rate;
-  std::printf("module: %s (%s, %s)\n", session->binaryPath().c_str(), session->className().c_str(),
-              session->vendor().c_str());
-  std::printf("tracks: %zu at %d Hz\n", tracks.size(), rate);
-  for (const std::string& line : track_lines) std::printf("%s\n", line.c_str());
+  const MessageCounts counts = job.session->counts();
+  const Session::Release release = job.session->Finish();
+  const RenderResult& render = job.render;
+  const double audio_seconds = static_cast<double>(job.length) / job.rate;
+  const Levels in_levels = MeasureLevels(mix_left, mix_right);
+  const Levels out_levels = MeasureLevels(render.left, render.right);
+  std::printf("module: %s (%s, %s)\n", job.session->binaryPath().c_str(), job.session->className().c_str(),
+              job.session->vendor().c_str());
+  std::printf("tracks: %zu at %d Hz\n", job.tracks.size(), job.rate);
+  for (const std::string& line : job.track_lines) std::printf("%s\n", line.c_str());
   std::string joined;
-  for (const std::string& s : setting_texts) joined += (joined.empty() ? "" : ", ") + s;
+  for (const std::string& s : job.setting_texts) joined += (joined.empty() ? "" : ", ") + s;
   std::printf("settings: %s\n", joined.empty() ? "defaults" : joined.c_str());
-  std::printf("latency: %u samples (%.1f ms), %s\n", render.latency, 1000.0 * render.latency / rate,
+  std::printf("latency: %u samples (%.1f ms), %s\n", render.latency, 1000.0 * render.latency / job.rate,
               options.raw ? "kept at the start of processed-mix.wav" : "trimmed; the tail rendered out");
   std::printf("cpu time per second of audio: %.1f ms (%.0fx real time)\n", 1000.0 * render.cpu_seconds / audio_seconds,
               render.wall_seconds > 0 ? audio_seconds / render.wall_seconds : 0.0);
@@ -230,23 +253,30 @@ int Run(const Options& options) {
   // The module's own bands, measured on the two files (after the module is
   // torn down: its chart worker plans transforms too).
   const BandChange change =
-      Extremes(BandChangesDb(mix_left, mix_right, render.left, render.right, rate, counts.band_edges));
+      Extremes(BandChangesDb(mix_left, mix_right, render.left, render.right, job.rate, counts.band_edges));
   if (change.known) {
     std::printf("band change, input to processed: loudest %s, quietest %s (%d bands)\n",
                 BandText(counts.band_edges, change.loudest, change.loudest_db).c_str(),
                 BandText(counts.band_edges, change.quietest, change.quietest_db).c_str(), counts.band_count);
   }
   std::printf("analysis frames received by the controller: %ld (%ld requests)\n", counts.frames, counts.requests);
-  std::printf("states: processor %zu bytes, controller %zu bytes, restored %s\n", component_state.size(),
-              controller_state.size(), states_ok ? "identically" : "DIFFERENTLY");
+  std::printf("states: processor %zu bytes, controller %zu bytes, restored %s\n", job.component_state.size(),
+              job.controller_state.size(), job.states_ok ? "identically" : "DIFFERENTLY");
   std::printf("references released: %s\n", release.instance && release.host_left == 0 ? "all" : "NOT ALL");
   for (const std::string& path : written) std::printf("wrote: %s\n", path.c_str());
-  if (!states_ok) status = 1;
+  if (!job.states_ok) status = 1;
   if (!release.instance) status = Fail("the module kept references to its processor or controller");
   if (release.host_left != 0) {
     status = Fail(Format("the module kept %u references to the host context", release.host_left));
   }
   return status;
+}
+
+int Run(const Options& options) {
+  Job job;
+  if (const int status = Load(options, job)) return status;
+  if (const int status = RenderJob(options, job)) return status;
+  return WriteJob(options, job);
 }
 
 }  // namespace
