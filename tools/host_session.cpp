@@ -6,7 +6,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "engine/analysis_frame.h"
+#include "model/analysis_frame.h"
 #include "halvex/vst/on_editor_timer.h"
 
 using namespace Steinberg;
