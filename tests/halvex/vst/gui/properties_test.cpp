@@ -13,6 +13,7 @@
 #include <picojson.h>
 
 #include "halvex/vst/gui/properties.h"
+#include "support/json.h"
 
 using namespace halvex::vst;
 using VSTGUI::CPoint;
@@ -20,12 +21,7 @@ using VSTGUI::CRect;
 
 namespace {
 
-picojson::value Json(const std::string& text) {
-  picojson::value value;
-  const std::string error = picojson::parse(value, text);
-  if (!error.empty()) throw std::invalid_argument(text + ": " + error);
-  return value;
-}
+using halvex::test::ParseJson;
 
 // How a read ends: stored, or which kind of failure.
 enum class Outcome { kStored, kTypeMismatch, kRange, kKeyword };
@@ -56,7 +52,7 @@ void RunRows(const typename P::value_type& start, const std::vector<Row<typename
     property.set(start);
     int calls = 0;
     property.addListener([&calls] { ++calls; });
-    const picojson::value json = Json(row.json);
+    const picojson::value json = ParseJson(row.json);
     Outcome outcome = Outcome::kStored;
     try {
       property.setFromJson(json);
@@ -219,9 +215,9 @@ TEST(Properties, ListenersRunOnRealChangesInTheOrderAdded) {
   property.set(2.0);
   EXPECT_EQ(calls, (std::vector<int>{0, 1, 2}));
   property.set(2.0);
-  property.setFromJson(Json("2"));
+  property.setFromJson(ParseJson("2"));
   EXPECT_EQ(calls.size(), 3u);
-  property.setFromJson(Json("3"));
+  property.setFromJson(ParseJson("3"));
   EXPECT_EQ(calls, (std::vector<int>{0, 1, 2, 0, 1, 2}));
 
   // A listener sees the new value already stored.
