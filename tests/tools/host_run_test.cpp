@@ -101,7 +101,7 @@ TEST_F(HostRunTest, FilesAtAnotherRateAreResampledNotPlayedFast) {
 }
 
 TEST_F(HostRunTest, ProcessedMixIsInStepWithTheInputMixUnlessRaw) {
-  const std::string noise = Write("noise.wav", Noise(48000, 2, 0.6));
+  const std::string noise = Write("noise.wav", Noise(48000, 2, 0.3));
   const RunResult run = Run({noise, "--out", out().string()});
   ASSERT_EQ(run.status, 0) << run.err;
   const long latency = Latency(run.out);
@@ -109,12 +109,12 @@ TEST_F(HostRunTest, ProcessedMixIsInStepWithTheInputMixUnlessRaw) {
   const Sound input = ReadSound(out() / "input-mix.wav");
   const Sound processed = ReadSound(out() / "processed-mix.wav");
   ASSERT_EQ(processed.frames(), input.frames());
-  EXPECT_EQ(input.frames(), static_cast<std::size_t>(0.6 * 48000));
+  EXPECT_EQ(input.frames(), static_cast<std::size_t>(0.3 * 48000));
   EXPECT_EQ(PeakLag(input.channel(0), processed.channel(0), latency + 100), 0);
   EXPECT_EQ(PeakLag(input.channel(1), processed.channel(1), latency + 100), 0);
   // The tail is there: the last tenth is as loud as the rest.
   const std::vector<float> left = processed.channel(0);
-  EXPECT_GT(Rms(std::vector<float>(left.end() - 2880, left.end())), 0.5 * Rms(left));
+  EXPECT_GT(Rms(std::vector<float>(left.end() - 1440, left.end())), 0.5 * Rms(left));
 
   const RunResult raw = Run({noise, "--raw", "--out", out().string()});
   ASSERT_EQ(raw.status, 0) << raw.err;
