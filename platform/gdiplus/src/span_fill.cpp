@@ -52,8 +52,10 @@ inline std::uint32_t Over(std::uint32_t src, std::uint32_t dst) {
 // The long-span loops get an AVX2 clone beside the baseline one where the
 // platform picks between them at load time (ELF ifuncs). Integer arithmetic
 // only, so both clones give the same bytes.
-#if defined(__GNUC__) && defined(__x86_64__) && defined(__ELF__) && !defined(__SANITIZE_ADDRESS__) && \
-    !defined(__SANITIZE_THREAD__)
+// GCC only: clang (14) emits the resolver of such clones but not the clones,
+// so a clang build would not link; sanitizer builds keep one version too.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__ELF__) && \
+    !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 #define HX_SPAN_HOT __attribute__((target_clones("avx2", "default")))
 #else
 #define HX_SPAN_HOT
