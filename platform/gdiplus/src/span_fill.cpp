@@ -350,7 +350,7 @@ class CellRaster {
     const double ddy = std::max(std::fabs(p0.Y - 2.0 * p1.Y + p2.Y), std::fabs(p1.Y - 2.0 * p2.Y + p3.Y));
     // Coordinates are under 1e6 here, so the plain root cannot overflow.
     const double dd = std::sqrt(ddx * ddx + ddy * ddy);
-    const int steps = static_cast<int>(std::clamp(std::ceil(std::sqrt(0.75 * dd / tolerance)), 1.0, 4096.0));
+    const int steps = detail::ClampedCount(std::ceil(std::sqrt(0.75 * dd / tolerance)), 1, 4096);
     double px = p0.X, py = p0.Y;
     for (int i = 1; i <= steps; ++i) {
       const double t = static_cast<double>(i) / steps, u = 1.0 - t;
