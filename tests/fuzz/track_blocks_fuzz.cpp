@@ -30,12 +30,17 @@ struct Running {
   }
 };
 
+// Host times wrap like the host's own counter would; no signed overflow here.
+std::int64_t Add(std::int64_t a, std::int64_t b) {
+  return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b));
+}
+
 std::int64_t Position(halvex::fuzz::FuzzInput& in, std::int64_t now) {
   static constexpr std::int64_t kSpecial[] = {INT64_MIN, INT64_MIN + 1, -1, 0, 1, INT64_MAX - 100, INT64_MAX};
   switch (in.pick(4)) {
     case 0: return kSpecial[in.pick(7)];
     case 1: return in.take<std::int64_t>();
-    default: return now + in.take<std::int16_t>();
+    default: return Add(now, in.take<std::int16_t>());
   }
 }
 
@@ -66,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int32 i = 0; i < kBlock; ++i) {
       if (!std::isfinite(running.left[i]) || !std::isfinite(running.right[i])) std::abort();
     }
-    now = in.pick(8) == 0 ? Position(in, now) : now + kBlock;
+    now = in.pick(8) == 0 ? Position(in, now) : Add(now, kBlock);
   }
   return 0;
 }
