@@ -178,6 +178,23 @@ tresult PLUGIN_API VSTGUIEditor::attached(void* parent, FIDString type) {
   return EditorView::attached(parent, type);
 }
 
+tresult VSTGUIEditor::attachedOffscreen(void* parent) {
+  if (isAttached() || parent == nullptr) return kResultFalse;
+  releaseRunLoop();
+  timer_->setRunLoop(nullptr);
+  timer_->start();
+  if (open(parent) && frame_ != nullptr) {
+    const VSTGUI::CRect& size = frame_->getViewSize();
+    setRect(ViewRect(0, 0, static_cast<int32>(std::lround(size.getWidth())),
+                     static_cast<int32>(std::lround(size.getHeight()))));
+  }
+  if (frame_ == nullptr) {
+    timer_->stop();
+    return kResultFalse;
+  }
+  return EditorView::attached(parent, kPlatformTypeX11EmbedWindowID);
+}
+
 tresult PLUGIN_API VSTGUIEditor::removed() {
   if (!isAttached()) return kResultFalse;
   timer_->stop();

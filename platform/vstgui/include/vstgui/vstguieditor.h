@@ -32,6 +32,10 @@ class VSTGUIEditor : public EditorView, public VSTGUI::VSTGUIEditorInterface, pu
   // removed: stops the timer, closes, tells the controller; kResultFalse when
   // not attached.
   tresult PLUGIN_API removed() override;
+  // For tools that draw the editor without a window (no run loop, no X):
+  // attached as a host attaches, but the frame stays off screen and the timer
+  // is fired by the caller. Undone by removed.
+  tresult attachedOffscreen(void* parent);
   tresult PLUGIN_API onSize(ViewRect* new_size) override;
   tresult PLUGIN_API isPlatformTypeSupported(FIDString type) override;
 

@@ -494,6 +494,23 @@ TEST_F(HostAttachTest, AHostContextsRunLoopServesAPlugFrameWithout) {
   ASSERT_EQ(editor_->setFrame(nullptr), kResultOk);
 }
 
+TEST_F(HostAttachTest, ToolsAttachOffScreenWithoutARunLoop) {
+  EXPECT_EQ(editor_->attachedOffscreen(nullptr), kResultFalse);
+  ASSERT_EQ(editor_->attachedOffscreen(&window_), kResultOk);
+  ASSERT_NE(editor_->frame(), nullptr);
+  EXPECT_TRUE(editor_->frame()->isOpen());
+  EXPECT_EQ(tracking().events, std::vector<std::string>{"attached"});
+  // The caller fires the timer.
+  ASSERT_TRUE(editor_->getTimer()->isRunning());
+  EXPECT_EQ(editor_->getTimer()->fire(), VSTGUI::kMessageNotified);
+  EXPECT_EQ(editor_->attachedOffscreen(&window_), kResultFalse);
+  EXPECT_EQ(editor_->attached(&window_, kPlatformTypeX11EmbedWindowID), kResultFalse);
+  EXPECT_EQ(editor_->removed(), kResultOk);
+  EXPECT_EQ(editor_->frame(), nullptr);
+  EXPECT_FALSE(editor_->getTimer()->isRunning());
+  EXPECT_EQ(tracking().events, (std::vector<std::string>{"attached", "removed"}));
+}
+
 TEST_F(HostAttachTest, TheFramesOwnResizeGoesThroughTheHost) {
   TestPlugFrame plug_frame;
   ASSERT_EQ(editor_->setFrame(&plug_frame), kResultOk);
