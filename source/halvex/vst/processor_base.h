@@ -223,9 +223,10 @@ class ProcessorBase : public Steinberg::Vst::AudioEffect {
 
   uint32 PLUGIN_API getLatencySamples() override { return static_cast<uint32>(latency_samples_); }
 
-  // A rate that is not finite, below 800 Hz or at or above 2^31, or a block
-  // size below 1, is refused before anything is copied, so no later build can
-  // start from it; the old engine stays.
+  // A rate that is not finite, below 800 Hz or above 768 kHz (the highest any
+  // host offers; the engine's set-up grows with the rate, 20 MHz took half a
+  // minute and gigabytes), or a block size below 1, is refused before anything
+  // is copied, so no later build can start from it; the old engine stays.
   tresult PLUGIN_API setupProcessing(Steinberg::Vst::ProcessSetup& setup) override {
     try {
       if (!IsAcceptableSetup(setup)) return Steinberg::kResultFalse;
@@ -265,8 +266,10 @@ class ProcessorBase : public Steinberg::Vst::AudioEffect {
   Engine* realtimeProcessor() const { return realtime_processor_.get(); }
   const Steinberg::Vst::ProcessSetup& processSetupRecord() const { return processSetup; }
 
+  static constexpr double kHighestSampleRate = 768000.0;
+
   static bool IsAcceptableSetup(const Steinberg::Vst::ProcessSetup& setup) {
-    return std::isfinite(setup.sampleRate) && setup.sampleRate >= 800.0 && setup.sampleRate < 2147483648.0 &&
+    return std::isfinite(setup.sampleRate) && setup.sampleRate >= 800.0 && setup.sampleRate <= kHighestSampleRate &&
            setup.maxSamplesPerBlock >= 1;
   }
 

@@ -77,6 +77,7 @@ constexpr Outcome kRange = Outcome::kRange;
 constexpr Outcome kKeyword = Outcome::kKeyword;
 constexpr std::int32_t kIntMax = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t kIntMin = std::numeric_limits<std::int32_t>::min();
+constexpr double kFloatMax = std::numeric_limits<float>::max();
 
 TEST(Properties, IntReadsTruncateTowardZeroAndSaturate) {
   RunRows<IntProperty>(5, {
@@ -85,6 +86,8 @@ TEST(Properties, IntReadsTruncateTowardZeroAndSaturate) {
                               {"5.7", kStored, 5},
                               {"1e10", kStored, kIntMax},
                               {"-1e10", kStored, kIntMin},
+                              {"4.44e38", kStored, kIntMax},
+                              {"-1e300", kStored, kIntMin},
                               {"2147483647", kStored, kIntMax},
                               {"-2147483648", kStored, kIntMin},
                               {"\"7\"", kType},
@@ -93,11 +96,14 @@ TEST(Properties, IntReadsTruncateTowardZeroAndSaturate) {
                           });
 }
 
-TEST(Properties, DoubleAndStringReadsTakeTheValueAsItIs) {
+TEST(Properties, DoubleAndStringReadsTakeTheValueAsItIsWithinTheFloatRange) {
   RunRows<DoubleProperty>(1.5, {
                                    {"2.25", kStored, 2.25},
                                    {"1.5", kStored, 1.5},
                                    {"-0.125", kStored, -0.125},
+                                   {"4.44e38", kStored, kFloatMax},
+                                   {"-1e300", kStored, -kFloatMax},
+                                   {"3.4028234663852886e38", kStored, kFloatMax},
                                    {"\"2\"", kType},
                                    {"true", kType},
                                });
@@ -120,6 +126,7 @@ TEST(Properties, ColorReadsKeepTheLowEightBitsOfEachElement) {
                                                                 {"[9, 2, 3, 4, 5]", kStored, argb(0x09020304u)},
                                                                 {"[1, 2, 3, 4]", kStored, argb(0x01020304u)},
                                                                 {"[1e10, 0, 0, -1e10]", kStored, argb(0xFF000000u)},
+                                                                {"[4.44e38, 0, 0, -4.44e38]", kStored, argb(0xFF000000u)},
                                                                 {"[0, 200, 100, 50]", kStored, argb(0x00C86432u)},
                                                                 {"[1, 2, 3]", kRange},
                                                                 {"[]", kRange},
@@ -133,6 +140,7 @@ TEST(Properties, PointAndRectReadsTakeLeadingElementsUnordered) {
   RunRows<PointProperty>(CPoint(1, 1), {
                                            {"[1, 2, 3]", kStored, CPoint(1, 2)},
                                            {"[-0.5, 7.25]", kStored, CPoint(-0.5, 7.25)},
+                                           {"[4.44e38, -4.44e38]", kStored, CPoint(kFloatMax, -kFloatMax)},
                                            {"[1, 1]", kStored, CPoint(1, 1)},
                                            {"[1]", kRange},
                                            {"[\"a\", 2]", kType},
@@ -141,6 +149,7 @@ TEST(Properties, PointAndRectReadsTakeLeadingElementsUnordered) {
   RunRows<RectProperty>(CRect(1, 2, 3, 4), {
                                                {"[10, 10, 0, 0]", kStored, CRect(10, 10, 0, 0)},
                                                {"[5, 6, 7, 8, 9]", kStored, CRect(5, 6, 7, 8)},
+                                               {"[-1e39, 0, 1e300, 2]", kStored, CRect(-kFloatMax, 0, kFloatMax, 2)},
                                                {"[1, 2, 3, 4]", kStored, CRect(1, 2, 3, 4)},
                                                {"[1, 2, 3]", kRange},
                                                {"[1, 2, 3, null]", kType},

@@ -641,6 +641,25 @@ TEST_F(MyKnobTest, OnlyALayoutChangeRendersTheLineAgain) {
   EXPECT_EQ(knob.positionLineCache(), nullptr);
 }
 
+TEST_F(MyKnobTest, NumbersBeyondTheFloatRangeDrawNothingAndStayDefined) {
+  // A centre or mark far off any surface: the sheet saturates it, the drawing
+  // clamps its step counts (the sanitizer build checks every conversion).
+  for (const char* json : {R"({"center": [4.44e38, 100]})", R"({"center": [-1e300, 4.44e38], "view_radius": 1e39})",
+                           R"({"tick_marks": [{"width": 4.44e38, "begin_radius": 0, "end_radius": 1e300}]})"}) {
+    SCOPED_TRACE(json);
+    MyKnob& knob = make(0);
+    place(knob, 100, 100, 50);
+    const picojson::value settings = ParseJson(json);
+    for (const auto& [name, value] : settings.get<picojson::object>()) knob.setProperty(name, value);
+    Canvas canvas(200, 200);
+    knob.draw(&canvas.context);
+    // Moved away, the knob leaves its old place empty.
+    if (std::string(json).find("center") != std::string::npos) {
+      EXPECT_EQ(PixelAt(canvas.bitmap, 100, 100).a, 0);
+    }
+  }
+}
+
 TEST_F(MyKnobTest, DrawsTickMarksAtTheirAngles) {
   MyKnob& knob = make(0);
   place(knob, 100, 100, 50);
