@@ -275,14 +275,18 @@ TEST_F(X11HostTest, ClicksReachTheWidgetsInFrameCoordinatesWithButtonsAndModifie
   key(x11_test::Key::kControl, true);
   click(190, 150, 2);
   key(x11_test::Key::kControl, false);
-  ASSERT_TRUE(pumpUntil([this] { return presses_.size() >= 4; }));
-  ASSERT_EQ(presses_.size(), 4u);
+  key(x11_test::Key::kAlt, true);
+  click(130, 140);
+  key(x11_test::Key::kAlt, false);
+  ASSERT_TRUE(pumpUntil([this] { return presses_.size() >= 5; }));
+  ASSERT_EQ(presses_.size(), 5u);
   EXPECT_EQ(presses_[0].where, VSTGUI::CPoint(150, 130));
   EXPECT_EQ(presses_[0].buttons, VSTGUI::kLButton);
   EXPECT_EQ(presses_[1].where, VSTGUI::CPoint(151, 131));
   EXPECT_EQ(presses_[1].buttons, VSTGUI::kRButton);
   EXPECT_EQ(presses_[2].buttons, VSTGUI::kLButton | VSTGUI::kShift);
   EXPECT_EQ(presses_[3].buttons, VSTGUI::kMButton | VSTGUI::kControl);
+  EXPECT_EQ(presses_[4].buttons, VSTGUI::kLButton | VSTGUI::kAlt);
 
   // Two quick presses in one place: the second is a double click, a third
   // starts afresh.

@@ -37,7 +37,7 @@ void XInput::button(unsigned int which, bool down) {
 
 void XInput::key(Key which, bool down) {
   Display* display = AsDisplay(display_);
-  const KeySym symbol = which == Key::kShift ? XK_Shift_L : XK_Control_L;
+  const KeySym symbol = which == Key::kShift ? XK_Shift_L : which == Key::kControl ? XK_Control_L : XK_Alt_L;
   XTestFakeKeyEvent(display, XKeysymToKeycode(display, symbol), down ? True : False, CurrentTime);
   XSync(display, False);
 }

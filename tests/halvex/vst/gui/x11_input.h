@@ -7,7 +7,7 @@
 
 namespace x11_test {
 
-enum class Key { kShift, kControl };
+enum class Key { kShift, kControl, kAlt };
 
 class XInput {
  public:
