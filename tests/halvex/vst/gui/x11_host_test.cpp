@@ -372,9 +372,11 @@ TEST_F(TickingHostTest, TheEditorTimerRunsOnTheHostsLoopAtItsPeriod) {
   pumpFor(1000);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const int fired = ticks() - first;
-  // 20 a second; the loop is not real time, so a margin below.
+  // 20 a second (the period itself is checked on a test clock in the run
+  // loop's test); a shared machine may hold the loop up, so a wide margin
+  // below, none above.
   EXPECT_LE(fired, static_cast<int>(seconds * 20) + 1);
-  EXPECT_GE(fired, 15);
+  EXPECT_GE(fired, 10);
   window_->remove();
   EXPECT_EQ(loop_->timerCount(), 0u);
   EXPECT_EQ(loop_->eventHandlerCount(), 0u);
