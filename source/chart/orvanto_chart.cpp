@@ -1,0 +1,293 @@
+#include "chart/orvanto_chart.h"
+
+#include <gdiplus.h>
+
+#include <cmath>
+#include <cstddef>
+#include <string>
+
+#if defined(__SSE__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 1)
+#include <xmmintrin.h>
+#define ORVANTO_CHART_VIEW_SSE 1
+#endif
+
+#include "chart/curve_smoothing.h"
+#include "halvex/hidden.h"
+#include "halvex/vst/resource_cache.h"
+
+namespace halvex::vst {
+
+namespace {
+
+constexpr Gdiplus::ARGB kFrameFill = 0xff000000;
+constexpr Gdiplus::ARGB kFrameGlossTop = 0x28ffffff;
+constexpr Gdiplus::ARGB kFrameGlossBottom = 0x0affffff;
+constexpr Gdiplus::ARGB kFrameOutline = 0x50ffffff;
+constexpr Gdiplus::ARGB kGridLine = 0x50c8ffff;
+constexpr Gdiplus::ARGB kGridLabel = 0xc8c8ffff;
+constexpr float kLabelPoints = 8.0f;
+// Keeps the square root's argument away from zero (whose reciprocal square
+// root is infinite); it adds under 1e-18 to a pixel.
+constexpr float kTiny = 1e-37f;
+
+// log10 of the axis ends, 50 Hz and 20 kHz.
+double AxisLow() { return std::log10(50.0); }
+double AxisHigh() { return std::log10(20000.0); }
+
+std::int32_t Trunc(float v) { return static_cast<std::int32_t>(v); }
+
+// Frequencies of the grid's lines: 50..80, 100..800, 1000..8000 Hz, then
+// 10 and 20 kHz (no line at 90, 900 or 9000 Hz).
+std::vector<int> GridFrequencies() {
+  std::vector<int> out;
+  for (int k = 1; k <= 8; ++k) {
+    if (k >= 5) out.push_back(10 * k);
+    out.push_back(100 * k);
+    out.push_back(1000 * k);
+  }
+  out.push_back(10000);
+  out.push_back(20000);
+  return out;
+}
+
+int LeadingDigit(int v) {
+  while (v != 0 && v % 10 == 0) v /= 10;
+  return v;
+}
+
+std::wstring FrequencyLabel(int v) {
+  if (v < 1000) return std::to_wstring(v);
+  return std::to_wstring(v / 1000) + HX_WTEXT(L"k");
+}
+
+}  // namespace
+
+void ComposeLayerPortable(const float* layer, const float* background, float* out, std::size_t count,
+                          float scale) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const float offset = (i % 4 == 3) ? 1.0f : 0.0f;
+    out[i] = background[i] + offset + std::sqrt(layer[i] * scale + kTiny);
+  }
+}
+
+void ComposeLayer(const float* layer, const float* background, float* out, std::size_t count, float scale) {
+  std::size_t i = 0;
+#if defined(ORVANTO_CHART_VIEW_SSE)
+  // sqrt(a) as a * rsqrt(a), the estimate (relative error under 1.5 * 2^-12)
+  // being plenty for 8-bit output. Pixels are four floats, so every group of
+  // four is one pixel and its last float is alpha.
+  const __m128 s = _mm_set1_ps(scale);
+  const __m128 tiny = _mm_set1_ps(kTiny);
+  const __m128 offset = _mm_setr_ps(0.0f, 0.0f, 0.0f, 1.0f);
+  for (; i + 4 <= count; i += 4) {
+    const __m128 a = _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(layer + i), s), tiny);
+    const __m128 root = _mm_mul_ps(a, _mm_rsqrt_ps(a));
+    _mm_storeu_ps(out + i, _mm_add_ps(_mm_add_ps(_mm_loadu_ps(background + i), offset), root));
+  }
+#endif
+  if (i < count) ComposeLayerPortable(layer + i, background + i, out + i, count - i, scale);
+}
+
+void AddRoundedRectangle(Gdiplus::GraphicsPath& path, float x0, float y0, float x1, float y1, float radius) {
+  const float d = 2.0f * radius;
+  path.Reset();
+  path.SetFillMode(Gdiplus::FillModeWinding);
+  path.AddArc(x0 - radius, y0 - radius, d, d, 180.0f, 90.0f);
+  path.AddArc(x1 - radius, y0 - radius, d, d, 270.0f, 90.0f);
+  path.AddArc(x1 - radius, y1 - radius, d, d, 0.0f, 90.0f);
+  path.AddArc(x0 - radius, y1 - radius, d, d, 90.0f, 90.0f);
+  path.CloseFigure();
+}
+
+OrvantoChart::OrvantoChart(const VSTGUI::CPoint& origin, ResourceCache* resources)
+    : VSTGUI::CView(VSTGUI::CRect(origin.x, origin.y, origin.x + 8, origin.y + 8)), resources_(resources) {
+  setMouseableArea(VSTGUI::CRect(0, 0, 0, 0));
+  const auto layout = [this] { updateLayout(); };
+
+  line_margin_.addListener(layout);
+  line_margin_.set(20.0);
+  properties_[HX_TEXT("line_margin")] = &line_margin_;
+
+  chart_width_.addListener(layout);
+  chart_width_.set(420.0);
+  properties_[HX_TEXT("chart_width")] = &chart_width_;
+
+  line_count_.addListener(layout);
+  line_count_.set(11);
+  properties_[HX_TEXT("line_count")] = &line_count_;
+
+  left_top_.addListener(layout);
+  left_top_.set(origin);
+  properties_[HX_TEXT("left_top")] = &left_top_;
+
+  color_gamma_.addListener(layout);
+  color_gamma_.set(1.0);
+  properties_[HX_TEXT("color_gamma")] = &color_gamma_;
+
+  color_scale_.addListener(layout);
+  color_scale_.set(1.0);
+  properties_[HX_TEXT("color_scale")] = &color_scale_;
+}
+
+OrvantoChart::~OrvantoChart() = default;
+
+void OrvantoChart::updateLayout() {
+  invalid();
+  const VSTGUI::CPoint& p = left_top_.get();
+  setViewSize(VSTGUI::CRect(p.x - 36, p.y - 24, p.x + chart_width_.get() + 24, p.y + plotHeight() + 24), true);
+}
+
+void OrvantoChart::draw(VSTGUI::CDrawContext* context) { DrawWidget(*this, *this, context); }
+
+void OrvantoChart::setProperty(const std::string& name, const picojson::value& value) {
+  SetWidgetProperty(*this, properties_, name, value);
+}
+
+orvanto::Curve OrvantoChart::curveToBezier(const orvanto::Curve& curve) const {
+  const double w = chart_width_.get();
+  const std::int32_t lc = line_count_.get();
+  const double lm = line_margin_.get();
+  const double a = AxisLow();
+  const double b = AxisHigh();
+  const float bottom_db = static_cast<float>(6 - 6 * lc);
+  const float range_db = static_cast<float>(6 * lc - 6);
+  const double height = (lc - 1) * lm;
+
+  orvanto::Curve pixels;
+  pixels.reserve(curve.size());
+  for (const orvanto::CurvePoint& p : curve) {
+    const auto f = static_cast<float>((p.x - a) / (b - a));
+    const float down = 1.0f - (p.y - bottom_db) / range_db;
+    pixels.push_back({static_cast<float>(w * f), static_cast<float>(height * down)});
+  }
+  const orvanto::Curve controls = smoothing ? orvanto::PchipBezier(pixels) : orvanto::SmoothBezier(pixels);
+  orvanto::Curve out;
+  if (pixels.empty()) return out;
+  out.reserve(pixels.size() + controls.size());
+  out.push_back(pixels[0]);
+  for (std::size_t k = 0; k + 1 < pixels.size() && 2 * k + 1 < controls.size(); ++k) {
+    out.push_back(controls[2 * k]);
+    out.push_back(controls[2 * k + 1]);
+    out.push_back(pixels[k + 1]);
+  }
+  return out;
+}
+
+void OrvantoChart::drawBackground(Gdiplus::Graphics& graphics, float w, float h, std::int32_t line_count,
+                                  float line_margin) {
+  using namespace Gdiplus;
+  graphics.SetPixelOffsetMode(PixelOffsetModeHalf);
+  graphics.SetSmoothingMode(SmoothingModeAntiAlias);
+  graphics.SetCompositingMode(CompositingModeSourceOver);
+
+  GraphicsPath frame;
+  AddRoundedRectangle(frame, -20.0f, -8.0f, w + 8.0f, h + 16.0f, 8.0f);
+  const SolidBrush black{Color(kFrameFill)};
+  graphics.FillPath(&black, &frame);
+  // The gloss ends at the plot's width below the top, not its height.
+  LinearGradientBrush gloss(PointF(-40.0f, -40.0f), PointF(-40.0f, w + 40.0f), Color(kFrameGlossTop),
+                            Color(kFrameGlossBottom));
+  gloss.SetWrapMode(WrapModeTile);
+  graphics.FillPath(&gloss, &frame);
+  const Pen outline(Color(kFrameOutline), 1.0f);
+  graphics.DrawPath(&outline, &frame);
+
+  std::shared_ptr<FontFamily> family;
+  if (resources_ != nullptr) family = resources_->getFontFamily(HX_TEXT("Courier Prime Code.ttf"));
+  std::unique_ptr<Font> font;
+  if (family) font = std::make_unique<Font>(family.get(), kLabelPoints, FontStyleRegular, UnitPoint);
+  const SolidBrush label_brush{Color(kGridLabel)};
+  const Pen grid(Color(kGridLine), 1.0f);
+
+  StringFormat row_format;
+  row_format.SetAlignment(StringAlignmentFar);
+  row_format.SetLineAlignment(StringAlignmentCenter);
+  for (std::int32_t i = 0; i < line_count; i += 2) {
+    const float y = line_margin * static_cast<float>(i);
+    graphics.DrawLine(&grid, 0.0f, y, w, y);
+    if (!font) continue;
+    const std::wstring text = std::to_wstring(-6 * i);
+    graphics.DrawString(text.c_str(), static_cast<INT>(text.size()), font.get(), PointF(-4.0f, y), &row_format,
+                        &label_brush);
+  }
+
+  StringFormat column_format;
+  column_format.SetAlignment(StringAlignmentCenter);
+  column_format.SetLineAlignment(StringAlignmentNear);
+  const double a = AxisLow();
+  const double b = AxisHigh();
+  for (const int v : GridFrequencies()) {
+    const auto x = static_cast<float>(static_cast<double>(w) * (std::log10(static_cast<double>(v)) - a) / (b - a));
+    graphics.DrawLine(&grid, x, 0.0f, x, h);
+    const int digit = LeadingDigit(v);
+    if (!font || (digit != 1 && digit != 2 && digit != 5)) continue;
+    const std::wstring text = FrequencyLabel(v);
+    graphics.DrawString(text.c_str(), static_cast<INT>(text.size()), font.get(), PointF(x, h + 4.0f),
+                        &column_format, &label_brush);
+  }
+}
+
+void OrvantoChart::drawGraphics(Gdiplus::Graphics& graphics) {
+  using namespace Gdiplus;
+  const auto w = static_cast<float>(chart_width_.get());
+  const auto h = static_cast<float>(plotHeight());
+  const auto lm = static_cast<float>(line_margin_.get());
+  const std::int32_t lc = line_count_.get();
+  const VSTGUI::CPoint& p = left_top_.get();
+
+  graphics.ResetTransform();
+  graphics.TranslateTransform(static_cast<REAL>(p.x), static_cast<REAL>(p.y), MatrixOrderPrepend);
+  drawBackground(graphics, w, h, lc, lm);
+
+  const std::int32_t iw = Trunc(w);
+  const std::int32_t ih = Trunc(h);
+  if (iw <= 0 || ih <= 0) return;  // a plot without area shows its frame only
+
+  if (!background_ || static_cast<float>(background_->width()) != w ||
+      static_cast<float>(background_->height()) != h) {
+    Bitmap bitmap(iw, ih, PixelFormat32bppARGB);
+    {
+      Graphics target(&bitmap);
+      drawBackground(target, w, h, lc, lm);
+    }
+    background_ = std::make_unique<FloatRgbaImage>(ImageToFloatRgba(bitmap));
+  }
+
+  Region saved_clip;
+  graphics.GetClip(&saved_clip);
+  graphics.IntersectClip(Rect(0, 0, iw, ih));
+
+  // The composite reads the background at the layer's pixel indices, so a
+  // layer of another size than the plot is not composed (the background
+  // shows through) rather than read past the cache.
+  if (layer.width() > 0 && layer.width() == background_->width() && layer.height() == background_->height()) {
+    composed_.resize(layer.width(), layer.height());
+    ComposeLayer(layer.data(), background_->data(), composed_.data(),
+                 layer.pixelCount() * FloatRgbaImage::kChannels, static_cast<float>(color_scale_.get()));
+    if (!composite_ || static_cast<std::int32_t>(composite_->GetWidth()) != iw ||
+        static_cast<std::int32_t>(composite_->GetHeight()) != ih) {
+      composite_.reset();
+      composite_ = std::make_unique<Bitmap>(iw, ih, PixelFormat32bppPARGB);
+    }
+    CopyFloatRgbaToBitmap(composed_, *composite_);
+    const CompositingMode mode = graphics.GetCompositingMode();
+    graphics.SetCompositingMode(CompositingModeSourceCopy);
+    graphics.DrawImage(composite_.get(), RectF(0.0f, 0.0f, w, h));
+    graphics.SetCompositingMode(mode);
+  }
+
+  for (std::size_t k = 0; k < curves.size(); ++k) {
+    // A curve without its colour is left out rather than read past the list.
+    if (curves[k].size() < 2 || k >= colours.size()) continue;
+    const orvanto::Curve bezier = curveToBezier(curves[k]);
+    GraphicsPath path(FillModeAlternate);
+    static_assert(sizeof(orvanto::CurvePoint) == sizeof(PointF), "curve points are GDI+ points");
+    path.AddBeziers(reinterpret_cast<const PointF*>(bezier.data()), static_cast<INT>(bezier.size()));
+    const Pen pen(Color(colours[k].argb()), 1.0f);
+    graphics.DrawPath(&pen, &path);
+  }
+
+  graphics.SetClip(&saved_clip);
+}
+
+}  // namespace halvex::vst
