@@ -221,6 +221,42 @@ TEST(VstguiKnob, DragStoresTheValueDirectlyAndReportsOneGesture) {
   frame->forget();
 }
 
+TEST(VstguiKnob, AWheelNotchDuringADragStaysInsideTheOneGesture) {
+  RecordingListener listener;
+  auto* frame = new CFrame(CRect(0, 0, 300, 300), nullptr);
+  auto* knob = new CountingKnob(CRect(0, 0, 300, 300), &listener, 1, nullptr, nullptr);
+  frame->addView(knob);
+  knob->setValue(0.5f);
+  knob->setWheelInc(0.125f);
+
+  CPoint start(100, 150);
+  frame->onMouseDown(start, kLButton);
+  EXPECT_TRUE(frame->onWheel(start, 1.f, kLButton));
+  EXPECT_TRUE(knob->isEditing());
+  frame->onMouseUp(start, kLButton);
+  EXPECT_FALSE(knob->isEditing());
+  EXPECT_EQ(listener.log, (std::vector<std::string>{"begin", "value " + std::to_string(0.625f),
+                                                    "value " + std::to_string(0.5f), "end"}));
+  // An end without a begin is not passed on.
+  listener.log.clear();
+  knob->endEdit();
+  EXPECT_TRUE(listener.log.empty());
+  frame->forget();
+}
+
+TEST(VstguiButtons, ButtonsShiftAndControlAreTheTrackButtonBitsAndTheRestLieOutside) {
+  EXPECT_EQ(kLButton, 2);
+  EXPECT_EQ(kMButton, 4);
+  EXPECT_EQ(kRButton, 8);
+  EXPECT_EQ(kShift, 256);
+  EXPECT_EQ(kControl, 512);
+  for (int32 other : {kAlt, kApple, kDoubleClick, kButton4, kButton5}) EXPECT_EQ(other & 0x30e, 0) << other;
+  const CButtonState state(kLButton | kShift | kDoubleClick);
+  EXPECT_TRUE(state.isLeftButton());
+  EXPECT_TRUE(state.isDoubleClick());
+  EXPECT_EQ(state.getModifierState(), kShift);
+}
+
 class TimerTarget : public CBaseObject {
  public:
   CMessageResult notify(CBaseObject* sender, IdStringPtr message) override {
