@@ -5,7 +5,9 @@
 //
 // Without tracks it renders a built-in multitrack default (tracks with
 // overlapping spectra on the auxiliary buses). It writes input-mix.wav and
-// processed-mix.wav to DIR and prints a short summary.
+// processed-mix.wav to DIR and prints a short summary. The editor is opened
+// off screen as a host opens it, ticked every 50 ms of rendered audio, and
+// written to DIR/editor.png as the tracks leave it.
 #include <sndfile.h>
 
 #include <chrono>
@@ -16,12 +18,15 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "editor/offscreen_editor.h"
 #include "halvex/vst/on_editor_timer.h"
 #include "vst3/hosting/hosting.h"
 #include "vst3/hosting/module_loader.h"
 #include "vst3/hosting/plug_instance.h"
+#include "vst3/iplugview.h"
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -182,6 +187,39 @@ class Handler : public IComponentHandler {
   int32 restart_flags = 0;
 };
 
+// The editor as a host opens it (the controller's createView, then attached
+// to a parent), with no real window: the module's frame draws off screen.
+struct OffscreenEditor {
+  IPlugView* view = nullptr;
+  orvanto::IOffscreenEditor* editor = nullptr;
+  int parent = 0;  // stands for the host's window
+};
+
+bool OpenEditor(IEditController* controller, OffscreenEditor& open) {
+  open.view = controller->createView(ViewType::kEditor);
+  if (open.view == nullptr) return false;
+  open.editor = dynamic_cast<orvanto::IOffscreenEditor*>(open.view);
+  if (open.editor == nullptr || open.view->attached(&open.parent, kPlatformTypeX11EmbedWindowID) != kResultOk) {
+    open.view->release();
+    open = OffscreenEditor{};
+    return false;
+  }
+  return true;
+}
+
+// Lets the chart worker take the last frames, ticks once more so the editor
+// shows them, writes the picture, and closes the editor.
+bool CloseEditor(OffscreenEditor& open, const std::string& png_path) {
+  if (open.view == nullptr) return false;
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  open.editor->fireTimer();
+  const bool saved = open.editor->savePicture(png_path.c_str());
+  open.view->removed();
+  open.view->release();
+  open = OffscreenEditor{};
+  return saved;
+}
+
 std::string FieldText(const char8* field, std::size_t width) {
   std::size_t n = 0;
   while (n < width && field[n] != 0) ++n;
@@ -273,6 +311,9 @@ int Run(const Options& options) {
     }
     uint32 latency = plug->processor()->getLatencySamples();
     auto* timer = dynamic_cast<halvex::vst::IOnEditorTimer*>(plug->controller());
+    OffscreenEditor editor;
+    const bool editor_open = OpenEditor(plug->controller(), editor);
+    if (!editor_open) std::fprintf(stderr, "orvanto-host: warning: the module opened no editor\n");
 
     std::vector<float> in_left(length, 0.0f), in_right(length, 0.0f);
     for (const Track& t : tracks) {
@@ -331,11 +372,25 @@ int Run(const Options& options) {
         break;
       }
       ++blocks;
-      if (timer && blocks % timer_every == 0) timer->onEditorTimer();
+      // The open editor's tick asks for frames itself.
+      if (blocks % timer_every == 0) {
+        if (editor_open) {
+          editor.editor->fireTimer();
+        } else if (timer) {
+          timer->onEditorTimer();
+        }
+      }
     }
     double cpu = CpuSeconds() - cpu_start;
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
-    if (timer) timer->onEditorTimer();
+    if (editor_open) {
+      editor.editor->fireTimer();
+    } else if (timer) {
+      timer->onEditorTimer();
+    }
+    const std::string editor_path = options.out + "/editor.png";
+    const bool editor_saved = editor_open && CloseEditor(editor, editor_path);
+    if (editor_open && !editor_saved) status = 1;
     if (plug->outputChannels(0) == 1) out_right = out_left;
 
     // Save, restore, and check that the restored states save the same.
@@ -370,7 +425,8 @@ int Run(const Options& options) {
     std::printf("states: processor %zu bytes, controller %zu bytes, restored %s\n", component_state.size(),
                 controller_state.size(), states_ok ? "identically" : "DIFFERENTLY");
     std::printf("references released: %s\n", released ? "all" : "NOT ALL");
-    std::printf("wrote: %s, %s\n", mix_path.c_str(), out_path.c_str());
+    std::printf("wrote: %s, %s%s%s\n", mix_path.c_str(), out_path.c_str(), editor_saved ? ", " : "",
+                editor_saved ? editor_path.c_str() : "");
   }
   uint32 host_left = host->release();
   if (host_left != 0) {
