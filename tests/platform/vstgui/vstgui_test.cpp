@@ -287,6 +287,42 @@ TEST(VstguiTimer, NotifiesItsTargetOnlyWhileRunning) {
   timer->forget();
 }
 
+// Records the areas it is asked to redraw.
+class AreaRecorder : public CView {
+ public:
+  explicit AreaRecorder(const CRect& size) : CView(size) {}
+  void drawRect(CDrawContext*, const CRect& update_rect) override { areas.push_back(update_rect); }
+  std::vector<CRect> areas;
+};
+
+TEST(VstguiFrame, PendingAreasStaySeparateUnlessTheyOverlap) {
+  auto* frame = new CFrame(CRect(0, 0, 100, 100), nullptr);
+  auto* view = new AreaRecorder(CRect(0, 0, 100, 100));
+  frame->addView(view);
+  frame->idle();  // the first whole redraw
+  view->areas.clear();
+
+  frame->invalidRect(CRect(0, 0, 10, 10));
+  frame->invalidRect(CRect(50, 60, 70, 90));
+  frame->invalidRect(CRect(5, 5, 20, 30));  // overlaps the first
+  frame->idle();
+  ASSERT_EQ(view->areas.size(), 2u);
+  EXPECT_EQ(view->areas[0], CRect(50, 60, 70, 90));
+  EXPECT_EQ(view->areas[1], CRect(0, 0, 20, 30));
+  view->areas.clear();
+  frame->idle();
+  EXPECT_TRUE(view->areas.empty());
+
+  // A new area that joins two pending ones merges all three.
+  frame->invalidRect(CRect(0, 0, 10, 10));
+  frame->invalidRect(CRect(30, 0, 40, 10));
+  frame->invalidRect(CRect(5, 0, 35, 5));
+  frame->idle();
+  ASSERT_EQ(view->areas.size(), 1u);
+  EXPECT_EQ(view->areas[0], CRect(0, 0, 40, 10));
+  frame->forget();
+}
+
 TEST(VstguiFrame, OwnsItsViewsOneReferenceEach) {
   std::vector<std::string> log;
   bool kept_destroyed = false;
