@@ -1,6 +1,7 @@
 // The 50 ms refresh: row colours and bars, markers, position labels, totals,
 // the hovered track's texts and what the chart view is handed.
 #include <cmath>
+#include <cstring>
 
 #include "chart/channel_color.h"
 #include "chart/chart_state.h"
@@ -87,6 +88,49 @@ TEST_F(RefreshTest, BeforeAnyFrameEveryBarIsOnePixelAndEveryFigureZero) {
   EXPECT_EQ(chart()->layer.height(), orvanto::ChartState::kHeight);
 }
 
+// A frame in which track t is loud in band t and quiet elsewhere.
+orvanto::AnalysisFrame LiveFrame() {
+  orvanto::AnalysisFrame a;
+  std::memset(&a, 0, sizeof a);
+  a.track_count = 32;
+  a.channel_count = 2;
+  a.sample_rate = 44100;
+  a.block_length = 1792;
+  a.compensation = a.output_mode = a.spectrum_select = 1.0f / 3.0f;
+  a.speed = 3.0f;
+  a.floor_db = -96.0f;
+  a.band_count = 45;
+  for (int i = 0; i <= 45; ++i) a.band_edges[i] = 22050.0f * static_cast<float>(i * i) / (45.0f * 45.0f);
+  for (int t = 0; t < 32; ++t) {
+    for (int b = 0; b < 45; ++b) {
+      const float e = b == t + 5 ? 1.0f : 1e-4f;
+      a.input_energy[t][b] = e;
+      a.output_energy[t][b] = e;
+      a.masked_energy[t][b] = e;
+    }
+  }
+  return a;
+}
+
+TEST_F(RefreshTest, ATickShowsWhatTheChartWorkerPublished) {
+  const orvanto::AnalysisFrame frame = LiveFrame();
+  for (int i = 0; i < 3; ++i) {
+    controller_->chartState().pushFrames(&frame, &frame + 1);
+    ASSERT_TRUE(controller_->chartState().processNextFrame());
+  }
+  const orvanto::ChartSnapshot published = controller_->chartState().getSnapshot();
+  ASSERT_FALSE(published.rows[0].points.empty());
+  ASSERT_GT(published.rows[0].share, 0.0f);
+  tick();
+  ASSERT_EQ(chart()->curves.size(), 32u);
+  for (int t = 0; t < 32; ++t) EXPECT_EQ(chart()->curves[static_cast<std::size_t>(t)], published.rows[static_cast<std::size_t>(t)].points);
+  ASSERT_EQ(chart()->layer.width(), published.chart.width());
+  EXPECT_EQ(std::memcmp(chart()->layer.data(), published.chart.data(),
+                        published.chart.pixelCount() * 4 * sizeof(float)),
+            0);
+  EXPECT_LT(rect("share_rect", 0)->rect().top, rect("share_rect", 0)->rect().bottom - 1.0);
+}
+
 TEST_F(RefreshTest, TheHoveredTrackIsBrightAndTheOthersFaint) {
   hover(0);
   orvanto::ChartSnapshot snapshot;
@@ -115,9 +159,12 @@ TEST_F(RefreshTest, TheHoveredTrackIsBrightAndTheOthersFaint) {
   for (int t = 1; t < 32; ++t) EXPECT_EQ(chart()->colours[static_cast<std::size_t>(t)].a, 32);
   EXPECT_EQ(chart()->curves[0], snapshot.rows[0].points);
 
+  EXPECT_EQ(controller_->chartState().hoveredTrack(), 0);
+
   // Two areas hovered: the higher track wins.
   hover(7);
   ASSERT_TRUE(editor_->refreshFrom(snapshot));
+  EXPECT_EQ(controller_->chartState().hoveredTrack(), 7);
   EXPECT_EQ(Alpha(text("track_label7")->color()), 220);
   EXPECT_EQ(Alpha(text("track_label0")->color()), 128);
   EXPECT_EQ(text("active_share_value_label")->text(), "0.0%");
@@ -233,9 +280,12 @@ TEST_F(RefreshTest, WithoutTheProductControllerOrAnEssentialWidgetATickChangesNo
     auto* label = dynamic_cast<HXText*>(editor->findView("track_label0"));
     const Gdiplus::ARGB before = label->color().GetValue();
     editor->unregister(missing);
+    VSTGUI::CPoint where(0, 0);
+    dynamic_cast<HXRect*>(editor->findView("track_mouse_rect4"))->onMouseEntered(where, 0);
     EXPECT_FALSE(editor->refreshFrom(orvanto::ChartSnapshot{})) << missing;
     editor->notify(editor->getTimer(), VSTGUI::CVSTGUITimer::kMsgTimer);
     EXPECT_EQ(label->color().GetValue(), before) << missing;
+    EXPECT_EQ(controller_->chartState().hoveredTrack(), -1) << missing;  // the highlight stays
     editor->close();
     editor->release();
   }
