@@ -58,8 +58,13 @@ TEST_F(EditorTest, OnlyTheEditorViewTypeMakesAViewAndOpenEditorsHearEveryChange)
   IPlugView* second_view = controller_->createView(ViewType::kEditor);
   auto* second = dynamic_cast<orvanto::Editor*>(second_view);
   ASSERT_NE(second, nullptr);
+  EXPECT_NO_THROW(second->setParameter(orvanto::kIntensity, 0.9));  // not open: nothing to change
+  EXPECT_EQ(second->findView("ratio_knob"), nullptr);
   int second_window = 0;
   ASSERT_EQ(second_view->attached(&second_window, kPlatformTypeX11EmbedWindowID), kResultOk);
+  // Opening pushes the controller's values.
+  EXPECT_FLOAT_EQ(dynamic_cast<halvex::vst::MyKnob*>(second->findView("ratio_knob"))->getValue(),
+                  static_cast<float>(controller_->getParamNormalized(orvanto::kIntensity)));
   ASSERT_EQ(controller_->openEditors().size(), 2u);
   controller_->setParamNormalized(orvanto::kIntensity, 0.25);
   for (orvanto::Editor* e : {editor_, second}) {
