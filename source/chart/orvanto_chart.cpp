@@ -60,6 +60,35 @@ std::wstring FrequencyLabel(int v) {
   return std::to_wstring(v / 1000) + HX_WTEXT(L"k");
 }
 
+// The clamping conversion of the float images: not below 1 (and NaN) is 255,
+// 0 and below is 0, else v * 255 truncated.
+std::uint8_t ClampToByte(float v) {
+  if (!(v < 1.0f)) return 255;
+  if (v <= 0.0f) return 0;
+  return static_cast<std::uint8_t>(v * 255.0f);
+}
+
+#if defined(ORVANTO_CHART_VIEW_SSE)
+// One pixel (blue, green, red, alpha): background + (0, 0, 0, 1) +
+// sqrt(layer * scale + tiny), the root as the argument times the
+// processor's reciprocal square root estimate (relative error under
+// 1.5 * 2^-12, plenty for 8-bit output).
+inline __m128 ComposeFour(__m128 layer, __m128 background, __m128 scale) {
+  const __m128 a = _mm_add_ps(_mm_mul_ps(layer, scale), _mm_set1_ps(kTiny));
+  const __m128 root = _mm_mul_ps(a, _mm_rsqrt_ps(a));
+  return _mm_add_ps(_mm_add_ps(background, _mm_setr_ps(0.0f, 0.0f, 0.0f, 1.0f)), root);
+}
+
+// ClampToByte of four floats, as four 32-bit integers.
+inline __m128i ClampToBytes(__m128 v) {
+  const __m128i below_one = _mm_castps_si128(_mm_cmplt_ps(v, _mm_set1_ps(1.0f)));
+  const __m128i not_positive = _mm_castps_si128(_mm_cmple_ps(v, _mm_setzero_ps()));
+  const __m128i scaled = _mm_cvttps_epi32(_mm_mul_ps(v, _mm_set1_ps(255.0f)));
+  const __m128i capped = _mm_or_si128(_mm_and_si128(below_one, scaled), _mm_andnot_si128(below_one, _mm_set1_epi32(255)));
+  return _mm_andnot_si128(not_positive, capped);
+}
+#endif
+
 }  // namespace
 
 void ComposeLayerPortable(const float* layer, const float* background, float* out, std::size_t count,
@@ -73,19 +102,34 @@ void ComposeLayerPortable(const float* layer, const float* background, float* ou
 void ComposeLayer(const float* layer, const float* background, float* out, std::size_t count, float scale) {
   std::size_t i = 0;
 #if defined(ORVANTO_CHART_VIEW_SSE)
-  // sqrt(a) as a * rsqrt(a), the estimate (relative error under 1.5 * 2^-12)
-  // being plenty for 8-bit output. Pixels are four floats, so every group of
-  // four is one pixel and its last float is alpha.
   const __m128 s = _mm_set1_ps(scale);
-  const __m128 tiny = _mm_set1_ps(kTiny);
-  const __m128 offset = _mm_setr_ps(0.0f, 0.0f, 0.0f, 1.0f);
   for (; i + 4 <= count; i += 4) {
-    const __m128 a = _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(layer + i), s), tiny);
-    const __m128 root = _mm_mul_ps(a, _mm_rsqrt_ps(a));
-    _mm_storeu_ps(out + i, _mm_add_ps(_mm_add_ps(_mm_loadu_ps(background + i), offset), root));
+    _mm_storeu_ps(out + i, ComposeFour(_mm_loadu_ps(layer + i), _mm_loadu_ps(background + i), s));
   }
 #endif
   if (i < count) ComposeLayerPortable(layer + i, background + i, out + i, count - i, scale);
+}
+
+void ComposeLayerToBytes(const float* layer, const float* background, std::uint8_t* out, std::size_t count,
+                         float scale) {
+  std::size_t i = 0;
+#if defined(ORVANTO_CHART_VIEW_SSE)
+  const __m128 s = _mm_set1_ps(scale);
+  for (; i + 16 <= count; i += 16) {
+    __m128i q[4];
+    for (int k = 0; k < 4; ++k) {
+      const std::size_t at = i + 4 * static_cast<std::size_t>(k);
+      q[k] = ClampToBytes(ComposeFour(_mm_loadu_ps(layer + at), _mm_loadu_ps(background + at), s));
+    }
+    // Every value is 0 ... 255, so the saturating packs keep it as it is.
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(q[0], q[1]), _mm_packs_epi32(q[2], q[3]));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), bytes);
+  }
+#endif
+  for (; i < count; ++i) {
+    const float offset = (i % 4 == 3) ? 1.0f : 0.0f;
+    out[i] = ClampToByte(background[i] + offset + std::sqrt(layer[i] * scale + kTiny));
+  }
 }
 
 void AddRoundedRectangle(Gdiplus::GraphicsPath& path, float x0, float y0, float x1, float y1, float radius) {
@@ -261,15 +305,23 @@ void OrvantoChart::drawGraphics(Gdiplus::Graphics& graphics) {
   // layer of another size than the plot is not composed (the background
   // shows through) rather than read past the cache.
   if (layer.width() > 0 && layer.width() == background_->width() && layer.height() == background_->height()) {
-    composed_.resize(layer.width(), layer.height());
-    ComposeLayer(layer.data(), background_->data(), composed_.data(),
-                 layer.pixelCount() * FloatRgbaImage::kChannels, static_cast<float>(color_scale_.get()));
     if (!composite_ || static_cast<std::int32_t>(composite_->GetWidth()) != iw ||
         static_cast<std::int32_t>(composite_->GetHeight()) != ih) {
       composite_.reset();
       composite_ = std::make_unique<Bitmap>(iw, ih, PixelFormat32bppPARGB);
     }
-    CopyFloatRgbaToBitmap(composed_, *composite_);
+    // Composed and converted in one pass, straight into the bitmap's rows.
+    const Rect whole(0, 0, iw, ih);
+    BitmapData locked{};
+    if (composite_->LockBits(&whole, ImageLockModeWrite, PixelFormat32bppPARGB, &locked) == Ok) {
+      const auto scale = static_cast<float>(color_scale_.get());
+      const std::size_t row_floats = static_cast<std::size_t>(iw) * FloatRgbaImage::kChannels;
+      for (std::int32_t y = 0; y < ih; ++y) {
+        auto* row = static_cast<std::uint8_t*>(locked.Scan0) + static_cast<std::ptrdiff_t>(y) * locked.Stride;
+        ComposeLayerToBytes(layer.pixel(0, y), background_->pixel(0, y), row, row_floats, scale);
+      }
+      composite_->UnlockBits(&locked);
+    }
     const CompositingMode mode = graphics.GetCompositingMode();
     graphics.SetCompositingMode(CompositingModeSourceCopy);
     graphics.DrawImage(composite_.get(), RectF(0.0f, 0.0f, w, h));

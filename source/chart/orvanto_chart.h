@@ -5,6 +5,7 @@
 // invalidates the view. [ui]
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -93,8 +94,6 @@ class OrvantoChart : public VSTGUI::CView, public IDrawable {
   ResourceCache* resources_;
   std::unique_ptr<FloatRgbaImage> background_;
   std::unique_ptr<Gdiplus::Bitmap> composite_;
-  // The composite's pixels, kept between draws.
-  FloatRgbaImage composed_;
 };
 
 // Replaces the path's contents by a rectangle with rounded corners whose
@@ -102,11 +101,15 @@ class OrvantoChart : public VSTGUI::CView, public IDrawable {
 void AddRoundedRectangle(Gdiplus::GraphicsPath& path, float x0, float y0, float x1, float y1, float radius);
 
 // One float of the composite: background + offset + sqrt(value * scale + 1e-37).
-// ComposeLayer applies it to count floats (offset 1 on every fourth, alpha):
-// four at a time by the processor's reciprocal square root estimate where
-// there is one, else by the portable loop below it.
+// ComposeLayer applies it to count floats of whole pixels (offset 1 on every
+// fourth, alpha): four at a time by the processor's reciprocal square root
+// estimate where there is one, else by the portable loop below it.
 void ComposeLayer(const float* layer, const float* background, float* out, std::size_t count, float scale);
 void ComposeLayerPortable(const float* layer, const float* background, float* out, std::size_t count,
                           float scale);
+// ComposeLayer followed by the float images' clamping conversion to bytes
+// (not below 1 is 255, 0 and below 0, else v * 255 truncated), in one pass.
+void ComposeLayerToBytes(const float* layer, const float* background, std::uint8_t* out, std::size_t count,
+                         float scale);
 
 }  // namespace halvex::vst
