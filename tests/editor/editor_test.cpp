@@ -168,7 +168,23 @@ TEST_F(EditorTest, KnobsFollowTheirTagsAndStepToTheirPositions) {
   ASSERT_EQ(view_->attached(&window_, kPlatformTypeX11EmbedWindowID), kResultOk);
 }
 
+// The editor with the manual opener counted instead of run.
+class ManualCountingEditor : public orvanto::Editor {
+ public:
+  using orvanto::Editor::Editor;
+  void openManual() override { ++manual_opened; }
+  int manual_opened = 0;
+};
+
 TEST_F(EditorTest, ContextCommandsResetByTagAsOneWholeGesture) {
+  view_->removed();
+  view_->release();
+  auto* counting = new ManualCountingEditor(controller_);
+  view_ = counting;
+  editor_ = counting;
+  ASSERT_EQ(view_->attached(&window_, kPlatformTypeX11EmbedWindowID), kResultOk);
+  log_.clear();
+
   EXPECT_EQ(editor_->executeMenuItem(1003), kResultOk);
   const double speed = static_cast<double>(orvanto::DefaultOfSpeed());
   EXPECT_FLOAT_EQ(static_cast<float>(speed), 0.3230075f);
@@ -190,9 +206,14 @@ TEST_F(EditorTest, ContextCommandsResetByTagAsOneWholeGesture) {
     EXPECT_NEAR(controller_->getParamNormalized(static_cast<ParamID>(c.tag)), c.value, 1e-7) << c.command;
   }
   log_.clear();
-  for (int command : {1037, 0, 999, 3000, -1000, -1005, 2017, 2000, 1999}) {
+  for (int command : {1037, 0, 999, 3000, -1000, -1005, 1999}) {
     EXPECT_EQ(editor_->executeMenuItem(command), kResultFalse) << command;
   }
+  EXPECT_EQ(counting->manual_opened, 0);
+  // The manual, whatever the parameter part.
+  EXPECT_EQ(editor_->executeMenuItem(2017), kResultFalse);
+  EXPECT_EQ(editor_->executeMenuItem(2000), kResultFalse);
+  EXPECT_EQ(counting->manual_opened, 2);
   EXPECT_TRUE(log_.empty());
 }
 
