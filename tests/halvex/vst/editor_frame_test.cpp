@@ -96,11 +96,17 @@ TEST_F(EditorFrameTest, SizeStaysWithinTheDefaultAndFiftyPixelsMore) {
       {{0, 0, 820, 500}, {0, 0, 820, 500}},
       {{10, 5, 700, 400}, {10, 5, 810, 497}},
       {{10, 5, 2000, 560}, {10, 5, 860, 547}},
+      // Lengths past the int32 range are clamped, not wrapped.
+      {{-2000000000, -2000000000, 2000000000, 2000000000}, {-2000000000, -2000000000, -1999999150, -1999999458}},
+      {{2000000000, 2000000000, -2000000000, -2000000000}, {2000000000, 2000000000, 2000000800, 2000000492}},
+      // An end that would pass the range moves the start back.
+      {{2147483000, 2147483600, 2147483647, 2147483647}, {2147482847, 2147483155, 2147483647, 2147483647}},
   };
   for (const Case& c : cases) {
     ViewRect rect = c.in;
     EXPECT_EQ(editor_->checkSizeConstraint(&rect), kResultOk);
     EXPECT_EQ(rect.left, c.out.left);
+    EXPECT_EQ(rect.top, c.out.top);
     EXPECT_EQ(rect.right, c.out.right) << c.in.right;
     EXPECT_EQ(rect.bottom, c.out.bottom) << c.in.bottom;
   }
