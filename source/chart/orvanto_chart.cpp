@@ -271,6 +271,51 @@ void OrvantoChart::drawBackground(Gdiplus::Graphics& graphics, float w, float h,
   }
 }
 
+void OrvantoChart::drawFrame(Gdiplus::Graphics& graphics, const CacheKey& key, bool plot_covered) {
+  using namespace Gdiplus;
+  // The frame, grid and labels reach 36 pixels left of the plot and 24
+  // beyond its other sides (the view's bounds), the frame's outline half a
+  // pixel further; two pixels more keep all of it.
+  constexpr float kLeft = 38.0f, kMargin = 26.0f;
+  const std::int32_t fw = static_cast<std::int32_t>(std::ceil(key.w + kLeft + kMargin));
+  const std::int32_t fh = static_cast<std::int32_t>(std::ceil(key.h + 2.0f * kMargin));
+  if (!frame_ || !(frame_key_ == key)) {
+    frame_.reset();
+    if (fw > 0 && fh > 0) {
+      frame_ = std::make_unique<Bitmap>(fw, fh, PixelFormat32bppPARGB);
+      Graphics target(frame_.get());
+      target.TranslateTransform(kLeft, kMargin);
+      drawBackground(target, key.w, key.h, key.line_count, key.line_margin);
+    }
+    frame_key_ = key;
+  }
+  // What drawBackground leaves set on the target, which the composite and
+  // the curves draw with.
+  graphics.SetPixelOffsetMode(PixelOffsetModeHalf);
+  graphics.SetSmoothingMode(SmoothingModeAntiAlias);
+  graphics.SetCompositingMode(CompositingModeSourceOver);
+  if (!frame_) {
+    drawBackground(graphics, key.w, key.h, key.line_count, key.line_margin);
+    return;
+  }
+  const auto part = [&](float x, float y, float width, float height) {
+    if (width <= 0 || height <= 0) return;
+    graphics.DrawImage(frame_.get(), RectF(x, y, width, height), x + kLeft, y + kMargin, width, height, UnitPixel);
+  };
+  const auto fwf = static_cast<float>(fw);
+  const auto fhf = static_cast<float>(fh);
+  if (!plot_covered) {
+    part(-kLeft, -kMargin, fwf, fhf);
+    return;
+  }
+  // The composite is copied over the whole plot: only the four sides around
+  // it are drawn.
+  part(-kLeft, -kMargin, fwf, kMargin);
+  part(-kLeft, key.h, fwf, fhf - kMargin - key.h);
+  part(-kLeft, 0.0f, kLeft, key.h);
+  part(key.w, 0.0f, fwf - kLeft - key.w, key.h);
+}
+
 void OrvantoChart::drawGraphics(Gdiplus::Graphics& graphics) {
   using namespace Gdiplus;
   const auto w = static_cast<float>(chart_width_.get());
@@ -281,20 +326,24 @@ void OrvantoChart::drawGraphics(Gdiplus::Graphics& graphics) {
 
   graphics.ResetTransform();
   graphics.TranslateTransform(static_cast<REAL>(p.x), static_cast<REAL>(p.y), MatrixOrderPrepend);
-  drawBackground(graphics, w, h, lc, lm);
 
   const std::int32_t iw = Trunc(w);
   const std::int32_t ih = Trunc(h);
+  const CacheKey key{w, h, lc, lm};
+  const bool composed = iw > 0 && ih > 0 && layer.width() == iw && layer.height() == ih;
+  drawFrame(graphics, key, composed && static_cast<float>(iw) == w && static_cast<float>(ih) == h);
   if (iw <= 0 || ih <= 0) return;  // a plot without area shows its frame only
 
-  if (!background_ || static_cast<float>(background_->width()) != w ||
-      static_cast<float>(background_->height()) != h) {
+  // The plot's background, as floats for the composite. (Rebuilt for a
+  // change of the rows too, which can keep the plot's size.)
+  if (!background_ || !(background_key_ == key)) {
     Bitmap bitmap(iw, ih, PixelFormat32bppARGB);
     {
       Graphics target(&bitmap);
       drawBackground(target, w, h, lc, lm);
     }
     background_ = std::make_unique<FloatRgbaImage>(ImageToFloatRgba(bitmap));
+    background_key_ = key;
   }
 
   Region saved_clip;

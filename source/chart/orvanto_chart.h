@@ -79,9 +79,22 @@ class OrvantoChart : public VSTGUI::CView, public IDrawable {
   bool hasCompositeBitmap() const { return composite_ != nullptr; }
 
  private:
+  // What the cached drawings depend on.
+  struct CacheKey {
+    float w = -1, h = -1;
+    std::int32_t line_count = 0;
+    float line_margin = 0;
+    friend bool operator==(const CacheKey&, const CacheKey&) = default;
+  };
+
   // Any property change: redraw, and the view follows the plot with room for
   // the frame and the labels.
   void updateLayout();
+  // The frame, grid and labels on the target, from a drawing of them kept
+  // until the layout changes (the same pixels as drawing them there, which
+  // costs a full GDI+ drawing with text each time); the plot's part is left
+  // out when the composite covers it.
+  void drawFrame(Gdiplus::Graphics& graphics, const CacheKey& key, bool plot_covered);
 
   DoubleProperty line_margin_;
   DoubleProperty chart_width_;
@@ -93,7 +106,10 @@ class OrvantoChart : public VSTGUI::CView, public IDrawable {
 
   ResourceCache* resources_;
   std::unique_ptr<FloatRgbaImage> background_;
+  CacheKey background_key_;
   std::unique_ptr<Gdiplus::Bitmap> composite_;
+  std::unique_ptr<Gdiplus::Bitmap> frame_;
+  CacheKey frame_key_;
 };
 
 // Replaces the path's contents by a rectangle with rounded corners whose

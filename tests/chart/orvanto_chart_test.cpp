@@ -266,6 +266,53 @@ TEST_F(OrvantoChartTest, ZeroLayerShowsTheBackgroundAndEveryPlotPixelIsOpaque) {
   EXPECT_EQ(outside, 0);
 }
 
+TEST_F(OrvantoChartTest, KeptFrameDrawingGivesThePixelsOfDrawingTheFrameDirectly) {
+  // The frame, grid and labels drawn straight onto the window, as the view's
+  // drawing was first made ...
+  Canvas direct;
+  {
+    Graphics graphics(&direct.bitmap);
+    graphics.Clear(Color(0xff3c3c3c));
+    graphics.TranslateTransform(static_cast<REAL>(kLeft), static_cast<REAL>(kTop));
+    chart_->drawBackground(graphics, 570.0f, 320.0f, 17, 20.0f);
+  }
+  direct.read();
+  // ... and the view's draw from its kept drawing, with and without a layer
+  // over the plot, then again after the layout changed and came back.
+  Canvas empty, composed, again;
+  render(empty);
+  chart_->layer = FloatRgbaImage(570, 320);
+  render(composed);
+  chart_->setProperty("line_margin", picojson::value(10.0));
+  Canvas changed;
+  render(changed);
+  chart_->setProperty("line_margin", picojson::value(20.0));
+  render(again);
+  const auto close = [](std::uint32_t a, std::uint32_t b) {
+    for (int shift = 0; shift < 32; shift += 8) {
+      if (std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)) > 1) return false;
+    }
+    return true;
+  };
+  int off_empty = 0, off_composed = 0, off_again = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const std::uint32_t d = direct.at(x, y);
+      off_empty += close(empty.at(x, y), d) ? 0 : 1;
+      off_composed += close(composed.at(x, y), d) ? 0 : 1;
+      off_again += close(again.at(x, y), d) ? 0 : 1;
+    }
+  }
+  EXPECT_EQ(off_empty, 0);
+  EXPECT_EQ(off_composed, 0);
+  EXPECT_EQ(off_again, 0);
+  // While the margin was 10 the drawn rows lay 20 pixels apart, the -96 dB
+  // row at y 160.
+  EXPECT_GT(changed.brightest(53, 19, 53, 20), changed.brightest(53, 14, 53, 15) + 20);
+  EXPECT_GT(changed.brightest(-20, 156, -5, 164), 120);
+  EXPECT_EQ(changed.brightest(-20, 316, -5, 324), 0x3c);  // the window, below the smaller frame
+}
+
 TEST_F(OrvantoChartTest, LayerPixelLandsOnItsPlotPixelBrightenedByTheSquareRoot) {
   chart_->layer = FloatRgbaImage(570, 320);
   // 1/30 on every channel with color_scale 30 adds 1.0: full white.
