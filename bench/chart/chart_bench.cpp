@@ -21,8 +21,8 @@
 #include "chart/channel_color.h"
 #include "chart/chart_state.h"
 #include "chart/orvanto_chart.h"
-#include "halvex/vst/embedded_files.h"
-#include "halvex/vst/resource_cache.h"
+#include "halvex/vst/gui/embedded_files.h"
+#include "halvex/vst/gui/resource_cache.h"
 
 namespace {
 

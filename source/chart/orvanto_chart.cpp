@@ -13,7 +13,7 @@
 
 #include "chart/curve_smoothing.h"
 #include "halvex/hidden.h"
-#include "halvex/vst/resource_cache.h"
+#include "halvex/vst/gui/resource_cache.h"
 
 namespace halvex::vst {
 

@@ -15,9 +15,9 @@
 
 #include "chart/channel_color.h"
 #include "chart/curve_point.h"
-#include "halvex/vst/drawable.h"
-#include "halvex/vst/float_rgba_image.h"
-#include "halvex/vst/properties.h"
+#include "halvex/vst/gui/drawable.h"
+#include "halvex/vst/gui/float_rgba_image.h"
+#include "halvex/vst/gui/properties.h"
 #include "vstgui/cview.h"
 
 namespace Gdiplus {

@@ -4,9 +4,9 @@
 
 #include "chart/chart_state.h"
 #include "controller/controller_traits.h"
-#include "engine/parameters.h"
 #include "halvex/vst/controller_base.h"
-#include "halvex/vst/editor_base.h"
+#include "halvex/vst/gui/editor_base.h"
+#include "model/parameters.h"
 #include "vst3/editorview.h"
 
 namespace orvanto {

@@ -6,11 +6,11 @@
 #include "chart/orvanto_chart.h"
 #include "controller/controller.h"
 #include "editor/widget_names.h"
-#include "halvex/vst/embedded_files.h"
-#include "halvex/vst/hx_line.h"
-#include "halvex/vst/hx_rect.h"
-#include "halvex/vst/hx_text.h"
-#include "halvex/vst/my_knob.h"
+#include "halvex/vst/gui/embedded_files.h"
+#include "halvex/vst/gui/hx_line.h"
+#include "halvex/vst/gui/hx_rect.h"
+#include "halvex/vst/gui/hx_text.h"
+#include "halvex/vst/gui/my_knob.h"
 
 namespace orvanto {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "editor/offscreen_editor.h"
-#include "engine/parameters.h"
-#include "halvex/vst/editor_base.h"
+#include "model/parameters.h"
+#include "halvex/vst/gui/editor_base.h"
 
 namespace halvex::vst {
 class HXRect;

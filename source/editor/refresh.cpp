@@ -14,9 +14,9 @@
 #include "editor/editor.h"
 #include "editor/widget_names.h"
 #include "halvex/numeric.h"
-#include "halvex/vst/hx_rect.h"
-#include "halvex/vst/hx_text.h"
-#include "halvex/vst/my_knob.h"
+#include "halvex/vst/gui/hx_rect.h"
+#include "halvex/vst/gui/hx_text.h"
+#include "halvex/vst/gui/my_knob.h"
 
 namespace orvanto {
 

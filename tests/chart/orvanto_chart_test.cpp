@@ -18,8 +18,8 @@
 #include <picojson.h>
 
 #include "chart/orvanto_chart.h"
-#include "halvex/vst/embedded_files.h"
-#include "halvex/vst/resource_cache.h"
+#include "halvex/vst/gui/embedded_files.h"
+#include "halvex/vst/gui/resource_cache.h"
 
 namespace halvex::vst {
 namespace {

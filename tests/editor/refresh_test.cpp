@@ -7,9 +7,9 @@
 #include "chart/chart_state.h"
 #include "chart/orvanto_chart.h"
 #include "editor_test_support.h"
-#include "halvex/vst/hx_rect.h"
-#include "halvex/vst/hx_text.h"
-#include "halvex/vst/my_knob.h"
+#include "halvex/vst/gui/hx_rect.h"
+#include "halvex/vst/gui/hx_text.h"
+#include "halvex/vst/gui/my_knob.h"
 
 using namespace editor_test;
 using halvex::vst::HXRect;

@@ -1,7 +1,7 @@
 // The track hit areas as one button group: every click case, with the
 // controller's and the host's calls in one log.
 #include "editor_test_support.h"
-#include "halvex/vst/hx_rect.h"
+#include "halvex/vst/gui/hx_rect.h"
 
 using namespace editor_test;
 

@@ -13,7 +13,7 @@
 
 #include <picojson.h>
 
-#include "halvex/vst/embedded_files.h"
+#include "halvex/vst/gui/embedded_files.h"
 
 namespace {
 
