@@ -313,6 +313,21 @@ TEST_F(OrvantoChartTest, KeptFrameDrawingGivesThePixelsOfDrawingTheFrameDirectly
   EXPECT_EQ(changed.brightest(-20, 316, -5, 324), 0x3c);  // the window, below the smaller frame
 }
 
+TEST_F(OrvantoChartTest, PlotBackgroundFollowsTheRowsAtTheSamePlotHeight) {
+  // 33 rows 10 pixels apart keep the 320-pixel plot; the composite's
+  // background then has its rows every 20 pixels, not the old 40.
+  chart_->layer = FloatRgbaImage(570, 320);
+  Canvas before;
+  render(before);
+  chart_->setProperty("line_count", picojson::value(33.0));
+  chart_->setProperty("line_margin", picojson::value(10.0));
+  ASSERT_EQ(chart_->plotHeight(), 320.0);
+  Canvas after;
+  render(after);
+  EXPECT_LE(before.brightest(53, 19, 53, 20), before.brightest(53, 14, 53, 15) + 2);
+  EXPECT_GT(after.brightest(53, 19, 53, 20), after.brightest(53, 14, 53, 15) + 20);
+}
+
 TEST_F(OrvantoChartTest, LayerPixelLandsOnItsPlotPixelBrightenedByTheSquareRoot) {
   chart_->layer = FloatRgbaImage(570, 320);
   // 1/30 on every channel with color_scale 30 adds 1.0: full white.
