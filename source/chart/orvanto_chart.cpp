@@ -91,6 +91,55 @@ inline __m128i ClampToBytes(__m128 v) {
 
 }  // namespace
 
+void AddStrokeOutline(Gdiplus::GraphicsPath& path, const Gdiplus::PointF* points, std::size_t count,
+                      float width) {
+  // The distinct points, so that every segment has a direction.
+  std::vector<Gdiplus::PointF> p;
+  p.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!p.empty() && p.back().X == points[i].X && p.back().Y == points[i].Y) continue;
+    p.push_back(points[i]);
+  }
+  if (p.size() < 2) return;
+  const std::size_t n = p.size() - 1;  // segments
+  std::vector<Gdiplus::PointF> normal(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double dx = p[i + 1].X - p[i].X, dy = p[i + 1].Y - p[i].Y;
+    const double length = std::sqrt(dx * dx + dy * dy);
+    normal[i] = Gdiplus::PointF(static_cast<float>(-dy / length), static_cast<float>(dx / length));
+  }
+  const double half = 0.5 * width;
+  constexpr double kMiterLimit = 10.0;  // GDI+'s pens' default
+  std::vector<Gdiplus::PointF> left, right;
+  left.reserve(2 * p.size());
+  right.reserve(2 * p.size());
+  const auto put = [&](const Gdiplus::PointF& at, double ox, double oy) {
+    left.emplace_back(static_cast<float>(at.X + ox), static_cast<float>(at.Y + oy));
+    right.emplace_back(static_cast<float>(at.X - ox), static_cast<float>(at.Y - oy));
+  };
+  put(p[0], normal[0].X * half, normal[0].Y * half);  // flat caps
+  for (std::size_t k = 1; k < n; ++k) {
+    const Gdiplus::PointF& a = normal[k - 1];
+    const Gdiplus::PointF& b = normal[k];
+    const double mx = a.X + b.X, my = a.Y + b.Y;
+    const double m = std::sqrt(mx * mx + my * my);
+    // cos of half the turn; the miter is half / cos long.
+    const double cosine = m > 0 ? (mx * b.X + my * b.Y) / m : 0.0;
+    if (cosine * kMiterLimit > 1.0) {
+      const double scale = half / (cosine * m);
+      put(p[k], mx * scale, my * scale);
+    } else {
+      put(p[k], a.X * half, a.Y * half);  // bevel
+      put(p[k], b.X * half, b.Y * half);
+    }
+  }
+  put(p[n], normal[n - 1].X * half, normal[n - 1].Y * half);
+  std::vector<Gdiplus::PointF> outline(left);
+  outline.insert(outline.end(), right.rbegin(), right.rend());
+  path.StartFigure();
+  path.AddPolygon(outline.data(), static_cast<INT>(outline.size()));
+}
+
 void ComposeLayerPortable(const float* layer, const float* background, float* out, std::size_t count,
                           float scale) {
   for (std::size_t i = 0; i < count; ++i) {
@@ -316,6 +365,34 @@ void OrvantoChart::drawFrame(Gdiplus::Graphics& graphics, const CacheKey& key, b
   part(key.w, 0.0f, fwf - kLeft - key.w, key.h);
 }
 
+void OrvantoChart::drawCurves(Gdiplus::Graphics& graphics, bool as_outlines) {
+  using namespace Gdiplus;
+  for (std::size_t k = 0; k < curves.size(); ++k) {
+    // A curve without its colour is left out rather than read past the list.
+    if (curves[k].size() < 2 || k >= colours.size()) continue;
+    const orvanto::Curve bezier = curveToBezier(curves[k]);
+    GraphicsPath path(FillModeAlternate);
+    static_assert(sizeof(orvanto::CurvePoint) == sizeof(PointF), "curve points are GDI+ points");
+    path.AddBeziers(reinterpret_cast<const PointF*>(bezier.data()), static_cast<INT>(bezier.size()));
+    const Color colour(colours[k].argb());
+    if (!as_outlines) {
+      const Pen pen(colour, 1.0f);
+      graphics.DrawPath(&pen, &path);
+      continue;
+    }
+    // Flattened as GDI+ flattens what it draws (a quarter of a pixel).
+    path.Flatten(nullptr, 0.25f);
+    const INT count = path.GetPointCount();
+    if (count < 2) continue;
+    std::vector<PointF> points(static_cast<std::size_t>(count));
+    path.GetPathPoints(points.data(), count);
+    GraphicsPath outline(FillModeWinding);
+    AddStrokeOutline(outline, points.data(), points.size(), 1.0f);
+    const SolidBrush brush(colour);
+    graphics.FillPath(&brush, &outline);
+  }
+}
+
 void OrvantoChart::drawGraphics(Gdiplus::Graphics& graphics) {
   using namespace Gdiplus;
   const auto w = static_cast<float>(chart_width_.get());
@@ -371,21 +448,23 @@ void OrvantoChart::drawGraphics(Gdiplus::Graphics& graphics) {
       }
       composite_->UnlockBits(&locked);
     }
+    // The curves go onto the composite before it is copied: it is opaque
+    // and of the plot's size, so the pixels are those of drawing them over
+    // it on the target, clipped to the plot, and our fills (the curves as the
+    // outlines a one-pixel pen draws) are several times cheaper than strokes.
+    {
+      Graphics on_plot(composite_.get());
+      on_plot.SetPixelOffsetMode(PixelOffsetModeHalf);
+      on_plot.SetSmoothingMode(SmoothingModeAntiAlias);
+      on_plot.SetCompositingMode(CompositingModeSourceOver);
+      drawCurves(on_plot, true);
+    }
     const CompositingMode mode = graphics.GetCompositingMode();
     graphics.SetCompositingMode(CompositingModeSourceCopy);
     graphics.DrawImage(composite_.get(), RectF(0.0f, 0.0f, w, h));
     graphics.SetCompositingMode(mode);
-  }
-
-  for (std::size_t k = 0; k < curves.size(); ++k) {
-    // A curve without its colour is left out rather than read past the list.
-    if (curves[k].size() < 2 || k >= colours.size()) continue;
-    const orvanto::Curve bezier = curveToBezier(curves[k]);
-    GraphicsPath path(FillModeAlternate);
-    static_assert(sizeof(orvanto::CurvePoint) == sizeof(PointF), "curve points are GDI+ points");
-    path.AddBeziers(reinterpret_cast<const PointF*>(bezier.data()), static_cast<INT>(bezier.size()));
-    const Pen pen(Color(colours[k].argb()), 1.0f);
-    graphics.DrawPath(&pen, &path);
+  } else {
+    drawCurves(graphics, false);
   }
 
   graphics.SetClip(&saved_clip);

@@ -24,6 +24,7 @@ namespace Gdiplus {
 class Bitmap;
 class Graphics;
 class GraphicsPath;
+class PointF;
 }  // namespace Gdiplus
 
 namespace halvex::vst {
@@ -95,6 +96,9 @@ class OrvantoChart : public VSTGUI::CView, public IDrawable {
   // costs a full GDI+ drawing with text each time); the plot's part is left
   // out when the composite covers it.
   void drawFrame(Gdiplus::Graphics& graphics, const CacheKey& key, bool plot_covered);
+  // The curves with a one-pixel pen in their colours, or (as_outlines) as
+  // the filled outlines such a pen draws.
+  void drawCurves(Gdiplus::Graphics& graphics, bool as_outlines);
 
   DoubleProperty line_margin_;
   DoubleProperty chart_width_;
@@ -111,6 +115,11 @@ class OrvantoChart : public VSTGUI::CView, public IDrawable {
   std::unique_ptr<Gdiplus::Bitmap> frame_;
   CacheKey frame_key_;
 };
+
+// Adds, as one figure to fill with the winding rule, the outline that a pen
+// of the width with flat caps and mitred joins (GDI+'s default limit of 10,
+// bevelled beyond) draws along the polyline.
+void AddStrokeOutline(Gdiplus::GraphicsPath& path, const Gdiplus::PointF* points, std::size_t count, float width);
 
 // Replaces the path's contents by a rectangle with rounded corners whose
 // outline lies radius outside (x0, y0)-(x1, y1).

@@ -456,6 +456,60 @@ TEST_F(OrvantoChartTest, CurvesOfFewerThanTwoPointsDrawNothingOthersStayInsideTh
   EXPECT_EQ(uncoloured.pixels, none.pixels);
 }
 
+TEST_F(OrvantoChartTest, CurvesOverTheLayerMatchTheStrokedCurves) {
+  // Over a layer the curves are filled outlines drawn into the composite;
+  // without one they are stroked on the target. Both show the same lines.
+  std::vector<orvanto::Curve> curves;
+  std::vector<orvanto::ArgbBytes> colours;
+  for (int t = 0; t < 6; ++t) {
+    orvanto::Curve c;
+    for (int k = 0; k <= 44; ++k) {
+      const float x = 1.7f + 2.6f * static_cast<float>(k) / 44.0f;
+      c.push_back({x, -30.0f - 8.0f * t - 25.0f * std::sin(3.0f * x + static_cast<float>(t)) *
+                                            (k % 7 == 3 ? 1.6f : 1.0f)});
+    }
+    curves.push_back(c);
+    orvanto::ArgbBytes colour = orvanto::ChannelColor(5 * t);
+    colour.a = t == 0 ? 255 : 100;
+    colours.push_back(colour);
+  }
+  for (const bool pchip : {false, true}) {
+    SCOPED_TRACE(pchip);
+    chart_->smoothing = pchip;
+    chart_->curves = curves;
+    chart_->colours = colours;
+    chart_->layer = FloatRgbaImage();
+    Canvas stroked;
+    render(stroked);
+    chart_->layer = FloatRgbaImage(570, 320);
+    Canvas filled;
+    render(filled);
+    if (!pchip) {
+      stroked.save("chart_view_curves_stroked.png");
+      filled.save("chart_view_curves_filled.png");
+    }
+    long total = 0;
+    int worst = 0, over_24 = 0;
+    for (int y = 0; y < 320; ++y) {
+      for (int x = 0; x < 570; ++x) {
+        for (int shift = 0; shift < 24; shift += 8) {
+          const int d = std::abs(static_cast<int>((stroked.plot(x, y) >> shift) & 0xff) -
+                                 static_cast<int>((filled.plot(x, y) >> shift) & 0xff));
+          total += d;
+          worst = std::max(worst, d);
+          over_24 += d > 24 ? 1 : 0;
+        }
+      }
+    }
+    // Anti-aliasing edges differ by a few levels; a missing, doubled or moved
+    // line would differ by far more (a 1-pixel line of 6 curves covers some
+    // 10,000 channel values).
+    EXPECT_LT(total, 80000);
+    EXPECT_LE(worst, 64);
+    EXPECT_LE(over_24, 40);
+  }
+}
+
 TEST_F(OrvantoChartTest, DrawLeavesTheClipAndTheTransformAsItFoundThem) {
   Canvas canvas;
   Graphics graphics(&canvas.bitmap);
