@@ -1,6 +1,8 @@
 // orvanto-host: an offline VST 3 host for the built module. Renders up to 32
 // sound files (or a built-in multitrack) through it and writes the plain sum
 // and the module's output, in step with each other; `--help` tells the rest.
+// The editor is opened off screen as a host opens it, ticked every 50 ms of
+// rendered audio, and written to editor.png as the tracks leave it.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -8,9 +10,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
+#include "editor/offscreen_editor.h"
 #include "editor_window.h"
 #include "halvex/vst/on_editor_timer.h"
 #include "host_audio.h"
@@ -19,6 +23,7 @@
 #include "host_progress.h"
 #include "host_session.h"
 #include "vst3/hosting/console.h"
+#include "vst3/iplugview.h"
 
 using namespace orvanto::host;
 
@@ -110,6 +115,52 @@ int ListParameters(const Options& options) {
   return session->Finish().instance ? 0 : 1;
 }
 
+// The editor as a host opens it (the controller's createView, then attached
+// to a parent), with no real window: the module's frame draws off screen.
+// Removed and released when it goes, if nobody closed it before.
+struct OffscreenEditor {
+  Steinberg::IPlugView* view = nullptr;
+  orvanto::IOffscreenEditor* editor = nullptr;
+  int parent = 0;  // stands for the host's window
+
+  OffscreenEditor() = default;
+  OffscreenEditor(const OffscreenEditor&) = delete;
+  OffscreenEditor& operator=(const OffscreenEditor&) = delete;
+  ~OffscreenEditor() { Close(); }
+
+  bool Open(Steinberg::Vst::IEditController& controller) {
+    view = controller.createView(Steinberg::Vst::ViewType::kEditor);
+    if (view == nullptr) return false;
+    editor = dynamic_cast<orvanto::IOffscreenEditor*>(view);
+    // No window and no run loop: attached as a host attaches, off screen.
+    if (editor == nullptr || editor->attachOffscreen(&parent) != Steinberg::kResultOk) {
+      view->release();
+      view = nullptr;
+      editor = nullptr;
+      return false;
+    }
+    return true;
+  }
+  bool IsOpen() const { return view != nullptr; }
+  void Close() {
+    if (view == nullptr) return;
+    view->removed();
+    view->release();
+    view = nullptr;
+    editor = nullptr;
+  }
+  // Lets the chart worker take the last frames, ticks once more so the
+  // editor shows them, writes the picture, and closes the editor.
+  bool SaveAndClose(const std::string& png_path) {
+    if (view == nullptr) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    editor->fireTimer();
+    const bool saved = editor->savePicture(png_path.c_str());
+    Close();
+    return saved;
+  }
+};
+
 // Everything one run holds. Members go in the reverse order of their
 // declaration, so an early return closes (and removes) unwritten files, then
 // tears the instance down and unloads the module.
@@ -119,13 +170,16 @@ struct Job {
   std::vector<std::string> track_lines;
   std::size_t length = 0;
   std::unique_ptr<Session> session;
+  OffscreenEditor editor;  // goes before the session
+  std::string editor_path;
+  std::string window_editor_path;
   std::vector<Setting> settings;
   std::vector<std::string> setting_texts;
   WavWriter input_file, output_file;
   RenderResult render;
   std::vector<Steinberg::uint8> component_state, controller_state;
   bool states_ok = false;
-  std::unique_ptr<EditorWindowSession> editor;  // with --editor-window
+  std::unique_ptr<EditorWindowSession> window_editor;  // with --editor-window
 };
 
 // The output folder, the tracks at one rate, the module, the settings, and
@@ -183,8 +237,20 @@ int Load(const Options& options, Job& job) {
 int RenderJob(const Options& options, Job& job) {
   Steinberg::Vst::IEditController& controller = job.session->controller();
   auto* timer = dynamic_cast<halvex::vst::IOnEditorTimer*>(&controller);
+  // With a window the editor runs there on its own timer; else off screen,
+  // ticked every 50 ms of audio.
+  const bool in_window = !options.editor_window.empty();
+  if (!in_window && !job.editor.Open(controller)) Warn("the module opened no editor");
+  // The open editor's tick asks for frames itself, as in a host.
+  const auto tick = [&job, timer] {
+    if (job.editor.IsOpen()) {
+      job.editor.editor->fireTimer();
+    } else if (timer) {
+      timer->onEditorTimer();
+    }
+  };
   std::vector<BlockHook> hooks;
-  if (timer) hooks.push_back(EveryInterval(kTimerSeconds, [timer] { timer->onEditorTimer(); }));
+  if (timer || job.editor.IsOpen()) hooks.push_back(EveryInterval(kTimerSeconds, tick));
   Progress progress(Steinberg::ErrorStreamIsTerminal());
   const auto wall_start = std::chrono::steady_clock::now();
   hooks.push_back([&](const BlockInfo& info) {
@@ -193,12 +259,12 @@ int RenderJob(const Options& options, Job& job) {
     if (!line.empty()) std::fputs(line.c_str(), stderr);
   });
   std::string error;
-  if (!options.editor_window.empty()) {
+  if (in_window) {
     // The editor opens in its window as a Linux host opens it, and its run
     // loop is served between blocks.
-    job.editor = EditorWindowSession::open(&controller, &error);
-    if (job.editor == nullptr) return Fail("--editor-window: " + error);
-    EditorWindowSession* editor = job.editor.get();
+    job.window_editor = EditorWindowSession::open(&controller, &error);
+    if (job.window_editor == nullptr) return Fail("--editor-window: " + error);
+    EditorWindowSession* editor = job.window_editor.get();
     hooks.push_back([editor](const BlockInfo&) { editor->pump(); });
   }
   const bool rendered =
@@ -206,14 +272,19 @@ int RenderJob(const Options& options, Job& job) {
   std::fputs(progress.Finish().c_str(), stderr);
   if (!rendered) return Fail(error);
   // The frames still queued.
-  if (timer) timer->onEditorTimer();
-  if (job.editor != nullptr) {
+  tick();
+  if (job.editor.IsOpen()) {
+    const std::string path = options.out + "/editor.png";
+    if (!job.editor.SaveAndClose(path)) return Fail("cannot write " + path);
+    job.editor_path = path;
+  }
+  if (job.window_editor != nullptr) {
     // A few ticks more: the editor asks for the last frames and shows them.
-    job.editor->pumpFor(400);
-    const bool saved = job.editor->savePng(options.editor_window, &error);
-    job.editor.reset();
+    job.window_editor->pumpFor(400);
+    const bool saved = job.window_editor->savePng(options.editor_window, &error);
+    job.window_editor.reset();
     if (!saved) return Fail("--editor-window: " + error);
-    std::printf("editor window: %s\n", options.editor_window.c_str());
+    job.window_editor_path = options.editor_window;
   }
 
   // Save, restore, and check that the restored states save the same.
@@ -281,6 +352,8 @@ int WriteJob(const Options& options, Job& job) {
   std::printf("states: processor %zu bytes, controller %zu bytes, restored %s\n", job.component_state.size(),
               job.controller_state.size(), job.states_ok ? "identically" : "DIFFERENTLY");
   std::printf("references released: %s\n", release.instance && release.host_left == 0 ? "all" : "NOT ALL");
+  if (!job.editor_path.empty()) written.push_back(job.editor_path);
+  if (!job.window_editor_path.empty()) written.push_back(job.window_editor_path);
   for (const std::string& path : written) std::printf("wrote: %s\n", path.c_str());
   if (!job.states_ok) status = 1;
   if (!release.instance) status = Fail("the module kept references to its processor or controller");

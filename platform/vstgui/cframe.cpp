@@ -214,6 +214,8 @@ void CFrame::drawRect(CDrawContext* context, const CRect& update_rect) {
     graphics->ResetTransform();
     graphics->SetClip(PixelRect(view_area));
     view->drawRect(context, view_area);
+    // Drawn whole: no longer dirty, whatever the view's own drawing did.
+    if (view_area == view->getViewSize()) view->setDirty(false);
   }
   graphics->Restore(state);
   setDirty(false);
