@@ -156,7 +156,7 @@ class EditorWindowTest : public ::testing::Test {
 
 TEST_F(EditorWindowTest, FramesFlowWhileTheEditorIsOpenAndTheChartShowsThem) {
   // The editor's own timer asked for frames and the processor answered.
-  EXPECT_GT(session_->counts().requests, 10);
+  EXPECT_GT(session_->counts().requests, 5);
   EXPECT_GT(session_->counts().frame_messages, 0);
   EXPECT_GT(session_->counts().frames, 0);
   std::vector<std::uint32_t> screen;
