@@ -55,6 +55,7 @@ class Editor : public halvex::vst::EditorBase<Parameters>, public IOffscreenEdit
   Steinberg::tresult attachOffscreen(void* parent) override;
   void fireTimer() override;
   bool savePicture(const char* path) override;
+  void moveMouse(double x, double y) override;
 
  private:
   struct Essentials {
