@@ -5,10 +5,13 @@
 //
 //   orvanto-engine-dump write <file> <rate> <channels>
 //   orvanto-engine-dump compare <reference> <candidate> [tolerance]
+//   orvanto-engine-dump run <rate> <channels> <seconds>
 //
 // "compare" prints the largest difference of each stream relative to the
 // reference's RMS and fails above the tolerance (2e-7 unless given).
 // "write" also checks that host blocks of other sizes give the same bits.
+// "run" only runs the engine, in host blocks of 512 (for profilers and
+// instruction counts).
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -239,6 +242,12 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
+  if (mode == "run" && argc == 5) {
+    const int rate = std::atoi(argv[2]);
+    const Dump dump = Run(rate, std::atoi(argv[3]), static_cast<int>(std::atof(argv[4]) * rate), {512}, false);
+    std::printf("%zu samples\n", dump.audio.size());
+    return 0;
+  }
   if (mode == "compare" && (argc == 4 || argc == 5)) {
     Dump a, b;
     if (!Read(argv[2], a) || !Read(argv[3], b)) {
@@ -247,6 +256,8 @@ int main(int argc, char** argv) {
     }
     return Compare(a, b, argc == 5 ? std::atof(argv[4]) : 2e-7);
   }
-  std::printf("usage: %s write <file> <rate> <channels> | compare <reference> <candidate> [tolerance]\n", argv[0]);
+  std::printf("usage: %s write <file> <rate> <channels> | compare <reference> <candidate> [tolerance] | run <rate> "
+              "<channels> <seconds>\n",
+              argv[0]);
   return 2;
 }

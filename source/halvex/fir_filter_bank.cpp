@@ -39,6 +39,51 @@ void ApplyWrapped(const Complex* src, int s0, int sn, const Complex* filter, Com
   }
 }
 
+// The overlap buffers are rings of a power-of-two size: a piece's sum is
+// taken out of its ring and those slots left zero for the pieces to come, so
+// the buffers never move.
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__ELF__) && !defined(__SANITIZE_ADDRESS__) && \
+    !defined(__SANITIZE_THREAD__)
+#define HX_BANK_HOT __attribute__((target_clones("avx2", "default")))
+#else
+#define HX_BANK_HOT
+#endif
+
+// dst[k] = a[k] + ring[k], then ring[k] = 0. No FMA in either clone.
+HX_BANK_HOT void TakeSum(const float* __restrict a, float* __restrict ring, float* __restrict dst, int n) {
+  for (int k = 0; k < n; ++k) {
+    dst[k] = a[k] + ring[k];
+    ring[k] = 0.0f;
+  }
+}
+
+HX_BANK_HOT void AddInto(const float* __restrict a, float* __restrict ring, int n) {
+  for (int k = 0; k < n; ++k) ring[k] += a[k];
+}
+
+// For a ring of `size` values of T (a power of two) at offset p:
+// dst[j] = piece[j] + ring[p + j] for j < head, clearing those slots, then
+// ring[p + j] += piece[j] for head <= j < tail; indices wrap.
+template <typename T>
+void OverlapAdd(const T* piece, T* ring, int p, int size, T* dst, int head, int tail) {
+  constexpr int kFloats = static_cast<int>(sizeof(T) / sizeof(float));
+  const auto f = [](const T* x) { return reinterpret_cast<const float*>(x); };
+  const auto g = [](T* x) { return reinterpret_cast<float*>(x); };
+  int j = 0;
+  while (j < head) {
+    const int i = (p + j) & (size - 1);
+    const int n = std::min(head - j, size - i);
+    TakeSum(f(piece + j), g(ring + i), g(dst + j), kFloats * n);
+    j += n;
+  }
+  while (j < tail) {
+    const int i = (p + j) & (size - 1);
+    const int n = std::min(tail - j, size - i);
+    AddInto(f(piece + j), g(ring + i), kFloats * n);
+    j += n;
+  }
+}
+
 }  // namespace
 
 FirFilterBank::FirFilterBank(const std::vector<BandConfig>& bands) {
@@ -281,18 +326,6 @@ void FirFilterBank::AnalyzeWith(const float* bg, const float* ed, std::complex<f
     const int L = static_cast<int>(std::min<std::ptrdiff_t>(max_process_len_, ed - bg));
     const int T = M + L - 1;
 
-    if (analysis_position_ + T > 2 * E) {
-      for (std::size_t b = 0; b < bands.size(); ++b) {
-        const int D = bands[b].decimation;
-        const int p = analysis_position_ / D;
-        const int len = 2 * E / D;
-        Complex* overlap = decimated_output_buffers_[b].data();
-        if (len - p > 0) ippsMove_32fc(Ipp(overlap + p), Ipp(overlap), len - p);
-        if (p > 0) ippsZero_32fc(Ipp(overlap + len - p), p);
-      }
-      analysis_position_ = 0;
-    }
-
     ippsCopy_32f(bg, scratch.time, L);
     if (E - L > 0) ippsZero_32f(scratch.time + L, E - L);
 
@@ -313,27 +346,25 @@ void FirFilterBank::AnalyzeWith(const float* bg, const float* ed, std::complex<f
         // The next band's overlap and output lie apart from this one's; the
         // transform below hides their misses.
         const int Dn = bands[b + 1].decimation;
-        PrefetchForWrite(decimated_output_buffers_[b + 1].data() + analysis_position_ / Dn,
-                         static_cast<std::size_t>((T + Dn - 1) / Dn) * sizeof(Complex));
+        const int pn = analysis_position_ / Dn;
+        PrefetchForWrite(decimated_output_buffers_[b + 1].data() + pn,
+                         static_cast<std::size_t>(std::min((T + Dn - 1) / Dn, 2 * E / Dn - pn)) * sizeof(Complex));
         PrefetchForWrite(out[b + 1] + done / Dn, static_cast<std::size_t>(L / Dn) * sizeof(Complex));
       }
       ApplyWrapped<ippsMul_32fc>(spectrum, s, E, band.analysis_filter.data(), scratch.band_spectrum, a, C, C);
       band_dfts_[b]->Inverse(scratch.band_spectrum, scratch.band);
 
-      const Complex* piece = scratch.band;
-      Complex* overlap = decimated_output_buffers_[b].data() + analysis_position_ / D;
-      Complex* dst = out[b] + done / D;
-      const int head = L / D;
       // The piece's convolution covers T full-rate samples, so ceil(T/D)
       // decimated ones; cutting at T/D drops the last when (M - 1) % D != 0,
       // an error above 1e-6 of the peak for the narrow D = 64 bands at 883
-      // taps. ceil(T/D) fits: p + ceil(T/D) <= 2E/D and ceil(T/D) <= E/D.
+      // taps. ceil(T/D) <= E/D, half the ring.
       const int tail = (T + D - 1) / D;
-      ippsAdd_32fc(Ipp(piece), Ipp(overlap), Ipp(dst), head);
-      if (tail > head) ippsAdd_32fc_I(Ipp(piece + head), Ipp(overlap + head), tail - head);
+      OverlapAdd(scratch.band, decimated_output_buffers_[b].data(), analysis_position_ / D, 2 * E / D, out[b] + done / D,
+                 L / D, tail);
     }
 
-    analysis_position_ += L;
+    // Positions are multiples of the largest decimation, which divides 2E.
+    analysis_position_ = (analysis_position_ + L) & (2 * E - 1);
     done += L;
     bg += L;
   }
@@ -349,13 +380,6 @@ void FirFilterBank::SynthesizeWith(const std::complex<float>* const* in, int len
   while (done < len) {
     const int L = std::min(max_process_len_, len - done);
     const int T = M - 1 + L;
-
-    if (synthesis_position_ + T > 2 * E) {
-      const int p = synthesis_position_;
-      if (2 * E - p > 0) ippsMove_32f(output_buffer_.data() + p, output_buffer_.data(), 2 * E - p);
-      if (p > 0) ippsZero_32f(output_buffer_.data() + 2 * E - p, p);
-      synthesis_position_ = 0;
-    }
 
     // Only the lower half and the windows' upper bins are ever read.
     ippsZero_32fc(Ipp(spectrum), E / 2 + 1);
@@ -391,11 +415,8 @@ void FirFilterBank::SynthesizeWith(const std::complex<float>* const* in, int len
 
     scratch.real_dft->Backward(spectrum, scratch.time);
 
-    float* pending = output_buffer_.data() + synthesis_position_;
-    ippsAdd_32f(scratch.time, pending, out + done, L);
-    if (T > L) ippsAdd_32f_I(scratch.time + L, pending + L, T - L);
-
-    synthesis_position_ += L;
+    OverlapAdd(scratch.time, output_buffer_.data(), synthesis_position_, 2 * E, out + done, L, T);
+    synthesis_position_ = (synthesis_position_ + L) & (2 * E - 1);
     done += L;
   }
 }
