@@ -146,12 +146,14 @@ FirFilterBank::FirFilterBank(const std::vector<BandConfig>& bands) {
     design(band_config.synthesis_fir, static_cast<double>(band.decimation), band.synthesis_filter);
     built.push_back(std::move(band));
 
-    const int decimated_output_buffer_len = 2 * E / band_config.decimation;
+    // A piece's convolution spans at most E samples, so rings of E / D
+    // decimated samples hold every pending tail.
+    const int decimated_output_buffer_len = E / band_config.decimation;
     HALVEX_ASSERT(decimated_output_buffer_len > 0);
     decimated_output_buffers_.emplace_back(static_cast<std::uint32_t>(decimated_output_buffer_len));
   }
 
-  output_buffer_.resize(static_cast<std::uint32_t>(2 * E));
+  output_buffer_.resize(static_cast<std::uint32_t>(E));
   analysis_position_ = 0;
   synthesis_position_ = 0;
 
@@ -348,7 +350,7 @@ void FirFilterBank::AnalyzeWith(const float* bg, const float* ed, std::complex<f
         const int Dn = bands[b + 1].decimation;
         const int pn = analysis_position_ / Dn;
         PrefetchForWrite(decimated_output_buffers_[b + 1].data() + pn,
-                         static_cast<std::size_t>(std::min((T + Dn - 1) / Dn, 2 * E / Dn - pn)) * sizeof(Complex));
+                         static_cast<std::size_t>(std::min((T + Dn - 1) / Dn, E / Dn - pn)) * sizeof(Complex));
         PrefetchForWrite(out[b + 1] + done / Dn, static_cast<std::size_t>(L / Dn) * sizeof(Complex));
       }
       ApplyWrapped<ippsMul_32fc>(spectrum, s, E, band.analysis_filter.data(), scratch.band_spectrum, a, C, C);
@@ -357,14 +359,14 @@ void FirFilterBank::AnalyzeWith(const float* bg, const float* ed, std::complex<f
       // The piece's convolution covers T full-rate samples, so ceil(T/D)
       // decimated ones; cutting at T/D drops the last when (M - 1) % D != 0,
       // an error above 1e-6 of the peak for the narrow D = 64 bands at 883
-      // taps. ceil(T/D) <= E/D, half the ring.
+      // taps. T <= E, so ceil(T/D) fits the ring.
       const int tail = (T + D - 1) / D;
-      OverlapAdd(scratch.band, decimated_output_buffers_[b].data(), analysis_position_ / D, 2 * E / D, out[b] + done / D,
+      OverlapAdd(scratch.band, decimated_output_buffers_[b].data(), analysis_position_ / D, E / D, out[b] + done / D,
                  L / D, tail);
     }
 
-    // Positions are multiples of the largest decimation, which divides 2E.
-    analysis_position_ = (analysis_position_ + L) & (2 * E - 1);
+    // Positions are multiples of the largest decimation, which divides E.
+    analysis_position_ = (analysis_position_ + L) & (E - 1);
     done += L;
     bg += L;
   }
@@ -415,8 +417,8 @@ void FirFilterBank::SynthesizeWith(const std::complex<float>* const* in, int len
 
     scratch.real_dft->Backward(spectrum, scratch.time);
 
-    OverlapAdd(scratch.time, output_buffer_.data(), synthesis_position_, 2 * E, out + done, L, T);
-    synthesis_position_ = (synthesis_position_ + L) & (2 * E - 1);
+    OverlapAdd(scratch.time, output_buffer_.data(), synthesis_position_, E, out + done, L, T);
+    synthesis_position_ = (synthesis_position_ + L) & (E - 1);
     done += L;
   }
 }

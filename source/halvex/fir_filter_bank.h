@@ -78,7 +78,7 @@ class FirFilterBank {
   const std::unordered_map<int, Dft<float>>& dfts() const noexcept { return dfts_; }
   const RealDft<float>* real_dft() const noexcept { return real_dft_.get(); }
   // Where the next piece starts in the overlap rings, in input samples
-  // modulo 2 * extended_size().
+  // modulo extended_size().
   int analysis_position() const noexcept { return analysis_position_; }
   int synthesis_position() const noexcept { return synthesis_position_; }
   bool empty() const noexcept { return time_buffer_.data() == nullptr; }
