@@ -346,9 +346,7 @@ void MixEngine::ProcessBand(std::int32_t ch, std::int32_t b) {
     halvex::DelayLine& delay = band_delays_[ch * band_count + b][t];
     delay.Prefetch();  // its history is cold; the gain filter's transforms hide the miss
     gain_filters_[ch * band_count + b][t].Process(work, work + l, gains, fir_workspace_);
-    Complex* z = band_signals_[t * band_count + b];
-    delay.Process(z, z + l, z);
-    for (std::int32_t i = 0; i < l; ++i) z[i] *= gains[i];
+    delay.ProcessScaled(band_signals_[t * band_count + b], l, gains);
   }
 
   // For the analysis frame. A track inactive on this channel keeps its last

@@ -22,6 +22,17 @@ int CheckedDelay(int n) {
   HALVEX_ASSERT(n >= 0);
   return n;
 }
+
+// dst[k] = src[k] * gains[k] for complex samples and real gains; the ranges
+// do not overlap.
+void Scale(const std::complex<float>* src, const float* __restrict gains, std::complex<float>* dst, int n) {
+  const float* __restrict s = reinterpret_cast<const float*>(src);
+  float* __restrict d = reinterpret_cast<float*>(dst);
+  for (int k = 0; k < n; ++k) {
+    d[2 * k] = s[2 * k] * gains[k];
+    d[2 * k + 1] = s[2 * k + 1] * gains[k];
+  }
+}
 }  // namespace
 
 FftFirFilter::FftFirFilter(int n) : FftFirFilter(n, TransformSize(n)) {}
@@ -173,6 +184,31 @@ void DelayLine::Process(const std::complex<float>* bg, const std::complex<float>
   std::memcpy(h + write_pos_ + 1, bg + r, static_cast<std::size_t>(c) * sizeof(*h));
   if (r > 0) std::memmove(out + c, bg, static_cast<std::size_t>(r) * sizeof(*out));
   std::memcpy(out, h + write_pos_ + 1 - n, static_cast<std::size_t>(c) * sizeof(*out));
+  write_pos_ += c;
+}
+
+void DelayLine::ProcessScaled(std::complex<float>* z, int m, const float* gains) {
+  if (m <= 0) return;
+  const int n = delay_;
+  if (n == 0) {
+    Scale(z, gains, z, m);
+    return;
+  }
+  const int c = m < n ? m : n;
+  std::complex<float>* h = history_.data();
+  if (write_pos_ + c >= 3 * n) {
+    std::memmove(h, h + write_pos_ + 1 - n, static_cast<std::size_t>(n) * sizeof(*h));
+    write_pos_ = n - 1;
+  }
+  std::memcpy(h + write_pos_ + 1, z + (m - c), static_cast<std::size_t>(c) * sizeof(*h));
+  // The samples from n on come from the block itself, n earlier: from the
+  // end, in stretches of at most n, so that no stretch reads what it writes.
+  for (int hi = m; hi > c;) {
+    const int lo = hi - c > c ? hi - c : c;
+    Scale(z + (lo - c), gains + lo, z + lo, hi - lo);
+    hi = lo;
+  }
+  Scale(h + write_pos_ + 1 - n, gains, z, c);
   write_pos_ += c;
 }
 

@@ -82,6 +82,10 @@ class DelayLine {
   // out[i] is the input of n samples before (zeros at first). out may equal bg.
   void Process(const std::complex<float>* bg, const std::complex<float>* ed,
                std::complex<float>* out);
+  // In place, the delay and a real weight per sample in one pass: z[i]
+  // becomes the input of n samples before times gains[i], the same bits as
+  // Process followed by the multiply.
+  void ProcessScaled(std::complex<float>* z, int m, const float* gains);
 
   int delay() const noexcept { return delay_; }
   // A cache hint for the history the next Process of up to delay() or more
