@@ -206,9 +206,10 @@ void MixEngine::Process(const float* const* const* tracks, std::int32_t n, float
         std::int64_t& run = silent_run_[t][ch];
         if (in != nullptr) {
           std::memcpy(dst, in + pos, bytes);
-          bool loud = false;
-          for (std::int32_t i = 0; i < chunk; ++i) loud |= std::fabs(dst[i]) >= threshold;
-          run = loud ? 0 : run + chunk;
+          // A count rather than a flag, so that the loop vectorises.
+          std::int32_t loud = 0;
+          for (std::int32_t i = 0; i < chunk; ++i) loud += std::fabs(dst[i]) >= threshold ? 1 : 0;
+          run = loud != 0 ? 0 : run + chunk;
         } else {
           // Once a whole block has been zeroed the buffer is silent already.
           if (run < block_len_) std::memset(dst, 0, bytes);
