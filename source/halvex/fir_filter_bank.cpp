@@ -42,22 +42,16 @@ void ApplyWrapped(const Complex* src, int s0, int sn, const Complex* filter, Com
 // The overlap buffers are rings of a power-of-two size: a piece's sum is
 // taken out of its ring and those slots left zero for the pieces to come, so
 // the buffers never move.
-#if defined(__GNUC__) && defined(__x86_64__) && defined(__ELF__) && !defined(__SANITIZE_ADDRESS__) && \
-    !defined(__SANITIZE_THREAD__)
-#define HX_BANK_HOT __attribute__((target_clones("avx2", "default")))
-#else
-#define HX_BANK_HOT
-#endif
 
-// dst[k] = a[k] + ring[k], then ring[k] = 0. No FMA in either clone.
-HX_BANK_HOT void TakeSum(const float* __restrict a, float* __restrict ring, float* __restrict dst, int n) {
+// dst[k] = a[k] + ring[k], then ring[k] = 0.
+void TakeSum(const float* __restrict a, float* __restrict ring, float* __restrict dst, int n) {
   for (int k = 0; k < n; ++k) {
     dst[k] = a[k] + ring[k];
     ring[k] = 0.0f;
   }
 }
 
-HX_BANK_HOT void AddInto(const float* __restrict a, float* __restrict ring, int n) {
+void AddInto(const float* __restrict a, float* __restrict ring, int n) {
   for (int k = 0; k < n; ++k) ring[k] += a[k];
 }
 
