@@ -252,9 +252,10 @@ IppStatus RealInverse(const T* src, T* dst, const void* spec_block, Ipp8u* buffe
   const Plan* plan = ValidPlan(spec_block, F::kKind);
   if (plan == nullptr) return ippStsContextMatchErr;
   const int n = plan->length;
-  // FFTW's inverse real transform overwrites its input: run it on a copy.
+  // FFTW's inverse real transform overwrites its input: run it on a copy,
+  // unless the caller built the spectrum in the work buffer itself.
   T* work = reinterpret_cast<T*>(buffer);
-  std::memmove(work, src, static_cast<std::size_t>(n / 2 + 1) * 2 * sizeof(T));
+  if (work != src) std::memmove(work, src, static_cast<std::size_t>(n / 2 + 1) * 2 * sizeof(T));
   work[1] = 0;  // the imaginary parts of the first and last bins are ignored
   if (n % 2 == 0) work[n + 1] = 0;
   const Variant v = F::AlignmentOf(work) == 0 && F::AlignmentOf(dst) == 0 ? kAligned : kUnaligned;

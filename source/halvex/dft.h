@@ -97,7 +97,9 @@ class RealDft {
 
   // length reals -> length + 2 values (CCS).
   void Forward(const T* source, T* destination);
-  // CCS -> length reals; the source is left unchanged.
+  // CCS -> length reals; the source is left unchanged, unless it is this
+  // object's work area (work().data(), length + 2 values of T): a spectrum
+  // built there is transformed without a copy and overwritten.
   void Backward(const T* source, T* destination);
 
   // The same on complex views of the CCS spectrum (length/2 + 1 bins).

@@ -41,7 +41,6 @@ FftFirFilter::FftFirFilter(int n, int b)
     : taps_(n),
       filter_spectrum_(std::make_shared<AlignedBuffer<std::complex<float>>>(static_cast<std::uint32_t>(b / 2 + 1))),
       time_buffer_(static_cast<std::uint32_t>(b)),
-      work_spectrum_(static_cast<std::uint32_t>(b / 2 + 1)),
       tail_(static_cast<std::uint32_t>(n - 1)),
       real_dft_(b) {}
 
@@ -49,7 +48,6 @@ FftFirFilter::FftFirFilter(FftFirFilter&& other) noexcept
     : taps_(std::exchange(other.taps_, 0)),
       filter_spectrum_(std::move(other.filter_spectrum_)),
       time_buffer_(std::move(other.time_buffer_)),
-      work_spectrum_(std::move(other.work_spectrum_)),
       tail_(std::move(other.tail_)),
       real_dft_(std::move(other.real_dft_)) {}
 
@@ -58,7 +56,6 @@ FftFirFilter& FftFirFilter::operator=(FftFirFilter&& other) noexcept {
     taps_ = std::exchange(other.taps_, 0);
     filter_spectrum_ = std::move(other.filter_spectrum_);
     time_buffer_ = std::move(other.time_buffer_);
-    work_spectrum_ = std::move(other.work_spectrum_);
     tail_ = std::move(other.tail_);
     real_dft_ = std::move(other.real_dft_);
   }
@@ -93,7 +90,10 @@ void FftFirFilter::ProcessPiece(const float* bg, int L, float* out, const Scratc
   const int n = taps_;
   const int b = transform_size();
   float* time = scratch.time;
-  std::complex<float>* spectrum = scratch.spectrum;
+  // The spectrum is built in the transform's own work area, where its
+  // inverse runs without copying it first.
+  HALVEX_ASSERT(scratch.dft->work().size() >= static_cast<std::int32_t>((b / 2 + 1) * sizeof(std::complex<float>)));
+  auto* spectrum = reinterpret_cast<std::complex<float>*>(scratch.dft->work().data());
   ippsCopy_32f(bg, time, L);
   if (b - L > 0) ippsZero_32f(time + L, b - L);
   scratch.dft->Forward(time, spectrum);
@@ -114,13 +114,13 @@ void FftFirFilter::ProcessPiece(const float* bg, int L, float* out, const Scratc
 }
 
 void FftFirFilter::Process(const float* bg, const float* ed, float* out) {
-  ProcessAll(bg, ed, out, Scratch{time_buffer_.data(), work_spectrum_.data(), &real_dft_});
+  ProcessAll(bg, ed, out, Scratch{time_buffer_.data(), &real_dft_});
 }
 
 void FftFirFilter::Process(const float* bg, const float* ed, float* out, FftFirWorkspace& workspace) {
   const auto log2 = static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(transform_size())));
   HALVEX_ASSERT(log2 < workspace.dfts_.size() && workspace.dfts_[log2] != nullptr);
-  ProcessAll(bg, ed, out, Scratch{workspace.time_buffer_.data(), workspace.spectrum_.data(), workspace.dfts_[log2].get()});
+  ProcessAll(bg, ed, out, Scratch{workspace.time_buffer_.data(), workspace.dfts_[log2].get()});
 }
 
 void FftFirWorkspace::Reserve(const FftFirFilter& filter) {
@@ -129,7 +129,6 @@ void FftFirWorkspace::Reserve(const FftFirFilter& filter) {
   const auto log2 = static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(b)));
   if (time_buffer_.size() < static_cast<std::uint32_t>(b)) {
     time_buffer_ = AlignedBuffer<float>(static_cast<std::uint32_t>(b));
-    spectrum_ = AlignedBuffer<std::complex<float>>(static_cast<std::uint32_t>(b / 2 + 1));
   }
   if (dfts_.size() <= log2) dfts_.resize(log2 + 1);
   if (dfts_[log2] == nullptr) dfts_[log2] = std::make_unique<RealDft<float>>(b);
