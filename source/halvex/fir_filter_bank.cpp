@@ -39,43 +39,23 @@ void ApplyWrapped(const Complex* src, int s0, int sn, const Complex* filter, Com
   }
 }
 
-// The overlap buffers are rings of a power-of-two size: a piece's sum is
-// taken out of its ring and those slots left zero for the pieces to come, so
-// the buffers never move.
-
-// dst[k] = a[k] + ring[k], then ring[k] = 0.
-void TakeSum(const float* __restrict a, float* __restrict ring, float* __restrict dst, int n) {
-  for (int k = 0; k < n; ++k) {
-    dst[k] = a[k] + ring[k];
-    ring[k] = 0.0f;
-  }
+// Overlap-add of one piece onto what earlier pieces still owe, keeping only
+// the owed values (k of them) rather than a buffer that moves or wraps:
+// dst[j] = piece[j] + pending[j] for j < head, then pending takes the owed
+// values from head on plus the piece's values there. Sums with a zero are
+// kept (x + 0 turns -0 into +0), so the bits match a zero-filled buffer.
+void AddPending(const float* __restrict piece, int head, float* __restrict pending, int k, float* __restrict dst) {
+  const int owed = std::min(head, k);
+  for (int j = 0; j < owed; ++j) dst[j] = piece[j] + pending[j];
+  for (int j = owed; j < head; ++j) dst[j] = piece[j] + 0.0f;
+  const int kept = std::max(k - head, 0);
+  for (int j = 0; j < kept; ++j) pending[j] = pending[head + j] + piece[head + j];
+  for (int j = kept; j < k; ++j) pending[j] = piece[head + j] + 0.0f;
 }
 
-void AddInto(const float* __restrict a, float* __restrict ring, int n) {
-  for (int k = 0; k < n; ++k) ring[k] += a[k];
-}
-
-// For a ring of `size` values of T (a power of two) at offset p:
-// dst[j] = piece[j] + ring[p + j] for j < head, clearing those slots, then
-// ring[p + j] += piece[j] for head <= j < tail; indices wrap.
-template <typename T>
-void OverlapAdd(const T* piece, T* ring, int p, int size, T* dst, int head, int tail) {
-  constexpr int kFloats = static_cast<int>(sizeof(T) / sizeof(float));
-  const auto f = [](const T* x) { return reinterpret_cast<const float*>(x); };
-  const auto g = [](T* x) { return reinterpret_cast<float*>(x); };
-  int j = 0;
-  while (j < head) {
-    const int i = (p + j) & (size - 1);
-    const int n = std::min(head - j, size - i);
-    TakeSum(f(piece + j), g(ring + i), g(dst + j), kFloats * n);
-    j += n;
-  }
-  while (j < tail) {
-    const int i = (p + j) & (size - 1);
-    const int n = std::min(tail - j, size - i);
-    AddInto(f(piece + j), g(ring + i), kFloats * n);
-    j += n;
-  }
+void AddPending(const Complex* piece, int head, Complex* pending, int k, Complex* dst) {
+  AddPending(reinterpret_cast<const float*>(piece), 2 * head, reinterpret_cast<float*>(pending), 2 * k,
+             reinterpret_cast<float*>(dst));
 }
 
 }  // namespace
@@ -140,14 +120,13 @@ FirFilterBank::FirFilterBank(const std::vector<BandConfig>& bands) {
     design(band_config.synthesis_fir, static_cast<double>(band.decimation), band.synthesis_filter);
     built.push_back(std::move(band));
 
-    // A piece's convolution spans at most E samples, so rings of E / D
-    // decimated samples hold every pending tail.
-    const int decimated_output_buffer_len = E / band_config.decimation;
-    HALVEX_ASSERT(decimated_output_buffer_len > 0);
-    decimated_output_buffers_.emplace_back(static_cast<std::uint32_t>(decimated_output_buffer_len));
+    // What a piece leaves owed: ceil((M - 1) / D) decimated samples (pieces
+    // are multiples of the largest decimation long).
+    const int owed = (max_fir_size_ - 1 + band_config.decimation - 1) / band_config.decimation;
+    decimated_output_buffers_.emplace_back(static_cast<std::uint32_t>(std::max(owed, 1)));
   }
 
-  output_buffer_.resize(static_cast<std::uint32_t>(E));
+  output_buffer_.resize(static_cast<std::uint32_t>(std::max(max_fir_size_ - 1, 1)));
   analysis_position_ = 0;
   synthesis_position_ = 0;
 
@@ -342,9 +321,8 @@ void FirFilterBank::AnalyzeWith(const float* bg, const float* ed, std::complex<f
         // The next band's overlap and output lie apart from this one's; the
         // transform below hides their misses.
         const int Dn = bands[b + 1].decimation;
-        const int pn = analysis_position_ / Dn;
-        PrefetchForWrite(decimated_output_buffers_[b + 1].data() + pn,
-                         static_cast<std::size_t>(std::min((T + Dn - 1) / Dn, E / Dn - pn)) * sizeof(Complex));
+        PrefetchForWrite(decimated_output_buffers_[b + 1].data(),
+                         static_cast<std::size_t>((M - 1 + Dn - 1) / Dn) * sizeof(Complex));
         PrefetchForWrite(out[b + 1] + done / Dn, static_cast<std::size_t>(L / Dn) * sizeof(Complex));
       }
       ApplyWrapped<ippsMul_32fc>(spectrum, s, E, band.analysis_filter.data(), scratch.band_spectrum, a, C, C);
@@ -353,13 +331,13 @@ void FirFilterBank::AnalyzeWith(const float* bg, const float* ed, std::complex<f
       // The piece's convolution covers T full-rate samples, so ceil(T/D)
       // decimated ones; cutting at T/D drops the last when (M - 1) % D != 0,
       // an error above 1e-6 of the peak for the narrow D = 64 bands at 883
-      // taps. T <= E, so ceil(T/D) fits the ring.
+      // taps. L is a multiple of D, so ceil(T/D) - L/D = ceil((M-1)/D).
+      const int head = L / D;
       const int tail = (T + D - 1) / D;
-      OverlapAdd(scratch.band, decimated_output_buffers_[b].data(), analysis_position_ / D, E / D, out[b] + done / D,
-                 L / D, tail);
+      AddPending(scratch.band, head, decimated_output_buffers_[b].data(), tail - head, out[b] + done / D);
     }
 
-    // Positions are multiples of the largest decimation, which divides E.
+    // Pieces are multiples of the largest decimation, which divides E.
     analysis_position_ = (analysis_position_ + L) & (E - 1);
     done += L;
     bg += L;
@@ -411,7 +389,7 @@ void FirFilterBank::SynthesizeWith(const std::complex<float>* const* in, int len
 
     scratch.real_dft->Backward(spectrum, scratch.time);
 
-    OverlapAdd(scratch.time, output_buffer_.data(), synthesis_position_, E, out + done, L, T);
+    AddPending(scratch.time, L, output_buffer_.data(), T - L, out + done);
     synthesis_position_ = (synthesis_position_ + L) & (E - 1);
     done += L;
   }

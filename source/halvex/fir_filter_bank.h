@@ -77,8 +77,7 @@ class FirFilterBank {
   const std::vector<Band>& bands() const noexcept;
   const std::unordered_map<int, Dft<float>>& dfts() const noexcept { return dfts_; }
   const RealDft<float>* real_dft() const noexcept { return real_dft_.get(); }
-  // Where the next piece starts in the overlap rings, in input samples
-  // modulo extended_size().
+  // Input samples taken so far, modulo extended_size().
   int analysis_position() const noexcept { return analysis_position_; }
   int synthesis_position() const noexcept { return synthesis_position_; }
   bool empty() const noexcept { return time_buffer_.data() == nullptr; }
@@ -95,6 +94,8 @@ class FirFilterBank {
   AlignedBuffer<std::complex<float>> band_buffer_;
   AlignedBuffer<std::complex<float>> spectrum_;
   AlignedBuffer<std::complex<float>> band_spectrum_;
+  // What earlier pieces still owe the coming output: ceil((M-1)/D) samples
+  // per band, M - 1 for the synthesis.
   std::vector<AlignedBuffer<std::complex<float>>> decimated_output_buffers_;
   int analysis_position_ = 0;
   AlignedBuffer<float> output_buffer_;
