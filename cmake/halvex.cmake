@@ -5,6 +5,14 @@ if(HALVEX_WERROR)
   add_compile_options(-Werror)
 endif()
 
+if(HALVEX_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "HALVEX_FUZZ needs clang (CC=clang CXX=clang++)")
+  endif()
+  # Coverage for the fuzzer in every library; the fuzz programs add the driver.
+  set(HALVEX_SANITIZE "fuzzer-no-link,address,undefined")
+endif()
+
 if(HALVEX_SANITIZE)
   add_compile_options(-fsanitize=${HALVEX_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=${HALVEX_SANITIZE})
@@ -14,6 +22,12 @@ if(HALVEX_SANITIZE)
   if(HALVEX_WERROR AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     add_compile_options(-Wno-error=maybe-uninitialized)
   endif()
+endif()
+
+# Clang calls libatomic where GCC inlines (is_lock_free of the shared queue's
+# atomics), so a clang build links it.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  link_libraries(atomic)
 endif()
 
 if(NOT CMAKE_BUILD_TYPE)

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "controller/parameter_texts.h"
-#include "engine/parameters.h"
 #include "halvex/vst/controller_base.h"
+#include "model/parameters.h"
 
 namespace halvex::vst {
 
@@ -17,6 +17,9 @@ struct ControllerTraits<orvanto::Parameters> {
   static float Default(Steinberg::Vst::ParamID tag) { return orvanto::DefaultOfParameter(tag); }
   static std::string ValueText(Steinberg::Vst::ParamID tag, float value) {
     return orvanto::ParameterValueText(tag, value);
+  }
+  static bool ValueFromText(Steinberg::Vst::ParamID tag, const std::string& text, double& normalized) {
+    return orvanto::ParameterValueFromText(tag, text, normalized);
   }
   static std::string Key(Steinberg::Vst::ParamID tag) { return orvanto::KeyOfParameter(tag); }
   static std::string WriterText() { return orvanto::ControllerWriterText(); }

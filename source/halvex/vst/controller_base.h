@@ -16,8 +16,10 @@
 
 #include "halvex/error_sink.h"
 #include "halvex/text_conversion.h"
+#include "halvex/vst/message_ids.h"
 #include "halvex/vst/on_editor_timer.h"
-#include "halvex/vst/processor_base.h"
+#include "halvex/vst/report_exception.h"
+#include "halvex/vst/state_stream.h"
 #include "vst3/editorview.h"
 #include "vst3/ibstream.h"
 #include "vst3/ivstmessage.h"
@@ -32,10 +34,11 @@ namespace halvex::vst {
 //   static Steinberg::int32 StepCount(ParamID), Flags(ParamID);
 //   static float Default(ParamID);
 //   static std::string ValueText(ParamID, float value);   // tags below kCount
+//   static bool ValueFromText(ParamID, const std::string&, double& normalized);  // its inverse
 //   static std::string Key(ParamID);                      // state key
 //   static std::string WriterText();                      // the controller's writer text
-// The state stream's format and its extra members are the processor's
-// (processor_base.h): one format for both sides.
+// The state stream's format and its extra members are shared with the
+// processor (state_stream.h): one format for both sides.
 template <class Parameters>
 struct ControllerTraits;
 
@@ -132,6 +135,22 @@ class ControllerBase : public Steinberg::Vst::EditController, public IOnEditorTi
       const std::string text = Traits::ValueText(tag, static_cast<float>(value_normalized));
       CopyBytesToString128(text, string);
       return Steinberg::kResultOk;
+    } catch (...) {
+      ReportCurrentException();
+      return Steinberg::kResultFalse;
+    }
+  }
+
+  // The inverse of the value texts (a host's typed-in value); the SDK's own
+  // reads any number as the normalised value, unclamped ("75" gave 75.0).
+  tresult PLUGIN_API getParamValueByString(ParamID tag, Steinberg::Vst::TChar* string,
+                                           ParamValue& value_normalized) override {
+    try {
+      if (tag >= Traits::kCount) return EditController::getParamValueByString(tag, string, value_normalized);
+      if (!string) return Steinberg::kResultFalse;
+      return Traits::ValueFromText(tag, Steinberg::Vst::Utf8FromString16(string), value_normalized)
+                 ? Steinberg::kResultOk
+                 : Steinberg::kResultFalse;
     } catch (...) {
       ReportCurrentException();
       return Steinberg::kResultFalse;
