@@ -148,6 +148,20 @@ FirFilterBank::FirFilterBank(const std::vector<BandConfig>& bands) {
     }
   }
   LinkBandDfts();
+
+  // Batching only pays for short windows (measured: 2 to 3 times faster per
+  // transform at 16 and 32 bins, no faster from 64 on).
+  constexpr int kLongestBatchedWindow = 32;
+  const int first_window = bands_->empty() ? E : E / (*bands_)[0].decimation;
+  int run = 0;
+  while (run < static_cast<int>(bands_->size()) && E / (*bands_)[static_cast<std::size_t>(run)].decimation == first_window) {
+    ++run;
+  }
+  run = std::min(run, E / first_window);  // the scratch holds E bins
+  if (run >= 2 && first_window <= kLongestBatchedWindow && GetComplexFloatBatchDftSpec(first_window, run) != nullptr) {
+    batch_bands_ = run;
+    batch_dft_ = std::make_unique<Dft<float>>(first_window, run);
+  }
 }
 
 const std::vector<FirFilterBank::Band>& FirFilterBank::bands() const noexcept {
@@ -177,7 +191,9 @@ FirFilterBank::FirFilterBank(const FirFilterBank& other)
       synthesis_position_(other.synthesis_position_),
       real_dft_(other.real_dft_ ? std::make_unique<RealDft<float>>(*other.real_dft_) : nullptr),
       dfts_(other.dfts_),
-      upper_bins_(other.upper_bins_) {
+      upper_bins_(other.upper_bins_),
+      batch_bands_(other.batch_bands_),
+      batch_dft_(other.batch_dft_ ? std::make_unique<Dft<float>>(*other.batch_dft_) : nullptr) {
   LinkBandDfts();
 }
 
@@ -199,7 +215,9 @@ FirFilterBank::FirFilterBank(FirFilterBank&& other) noexcept
       real_dft_(std::move(other.real_dft_)),
       dfts_(std::move(other.dfts_)),
       band_dfts_(std::move(other.band_dfts_)),
-      upper_bins_(std::move(other.upper_bins_)) {
+      upper_bins_(std::move(other.upper_bins_)),
+      batch_bands_(std::exchange(other.batch_bands_, 0)),
+      batch_dft_(std::move(other.batch_dft_)) {
   other.band_dfts_.clear();
   other.upper_bins_.clear();
   other.bands_.reset();
@@ -235,6 +253,8 @@ FirFilterBank& FirFilterBank::operator=(FirFilterBank&& other) noexcept {
     dfts_ = std::move(other.dfts_);
     band_dfts_ = std::move(other.band_dfts_);  // map nodes move with the map
     upper_bins_ = std::move(other.upper_bins_);
+    batch_bands_ = std::exchange(other.batch_bands_, 0);
+    batch_dft_ = std::move(other.batch_dft_);
     other.band_dfts_.clear();
     other.upper_bins_.clear();
     other.bands_.reset();
@@ -312,6 +332,20 @@ void FirFilterBank::AnalyzeWith(const float* bg, const float* ed, std::complex<f
       for (int k = first; k < last; ++k) spectrum[k] = std::conj(spectrum[extended - k]);
     }
 
+    // The batch's windows are transformed together, each at its own place in
+    // the scratch: the same products and transforms as one band at a time.
+    const auto batched = static_cast<std::size_t>(batch_bands_);
+    if (batched > 0) {
+      const int band_size = extended / bands[0].decimation;
+      for (std::size_t b = 0; b < batched; ++b) {
+        const int shift = bands[b].bin_shift;
+        ApplyWrapped<ippsMul_32fc>(spectrum, shift, extended, bands[b].analysis_filter.data(),
+                                   scratch.band_spectrum + b * static_cast<std::size_t>(band_size),
+                                   shift & (band_size - 1), band_size, band_size);
+      }
+      batch_dft_->Inverse(scratch.band_spectrum, scratch.band);
+    }
+
     for (std::size_t b = 0; b < bands.size(); ++b) {
       const Band& band = bands[b];
       const int decimation = band.decimation;
@@ -328,9 +362,14 @@ void FirFilterBank::AnalyzeWith(const float* bg, const float* ed, std::complex<f
         PrefetchForWrite(out[b + 1] + done / next_decimation,
                          static_cast<std::size_t>(length / next_decimation) * sizeof(Complex));
       }
-      ApplyWrapped<ippsMul_32fc>(spectrum, shift, extended, band.analysis_filter.data(), scratch.band_spectrum,
-                                 band_start, band_size, band_size);
-      band_dfts_[b]->Inverse(scratch.band_spectrum, scratch.band);
+      const Complex* piece = scratch.band;
+      if (b < batched) {
+        piece += b * static_cast<std::size_t>(band_size);
+      } else {
+        ApplyWrapped<ippsMul_32fc>(spectrum, shift, extended, band.analysis_filter.data(), scratch.band_spectrum,
+                                   band_start, band_size, band_size);
+        band_dfts_[b]->Inverse(scratch.band_spectrum, scratch.band);
+      }
 
       // The piece's convolution covers span full-rate samples, so
       // ceil(span / decimation) decimated ones; cutting at span / decimation
@@ -340,7 +379,7 @@ void FirFilterBank::AnalyzeWith(const float* bg, const float* ed, std::complex<f
       // ceil((max_fir - 1) / decimation).
       const int head = length / decimation;
       const int tail = (span + decimation - 1) / decimation;
-      AddPending(scratch.band, head, decimated_output_buffers_[b].data(), tail - head, out[b] + done / decimation);
+      AddPending(piece, head, decimated_output_buffers_[b].data(), tail - head, out[b] + done / decimation);
     }
 
     // Pieces are multiples of the largest decimation, which divides extended.
@@ -364,6 +403,18 @@ void FirFilterBank::SynthesizeWith(const std::complex<float>* const* in, int len
     // Only the lower half and the windows' upper bins are ever read.
     ippsZero_32fc(Ipp(spectrum), extended / 2 + 1);
     for (const auto& [first, last] : upper_bins_) ippsZero_32fc(Ipp(spectrum + first), last - first);
+    const auto batched = static_cast<std::size_t>(batch_bands_);
+    if (batched > 0) {
+      const int decimation = bands[0].decimation;
+      const int band_size = extended / decimation;
+      const int count = length / decimation;
+      for (std::size_t b = 0; b < batched; ++b) {
+        Complex* piece = scratch.band + b * static_cast<std::size_t>(band_size);
+        if (count > 0) ippsCopy_32fc(Ipp(in[b] + done / decimation), Ipp(piece), count);
+        if (band_size - count > 0) ippsZero_32fc(Ipp(piece + count), band_size - count);
+      }
+      batch_dft_->Forward(scratch.band, scratch.band_spectrum);
+    }
     for (std::size_t b = 0; b < bands.size(); ++b) {
       const Band& band = bands[b];
       const int decimation = band.decimation;
@@ -376,11 +427,16 @@ void FirFilterBank::SynthesizeWith(const std::complex<float>* const* in, int len
         PrefetchForWrite(in[b + 1] + done / next_decimation,
                          static_cast<std::size_t>(length / next_decimation) * sizeof(Complex));
       }
-      if (count > 0) ippsCopy_32fc(Ipp(in[b] + done / decimation), Ipp(scratch.band), count);
-      if (band_size - count > 0) ippsZero_32fc(Ipp(scratch.band + count), band_size - count);
-      band_dfts_[b]->Forward(scratch.band, scratch.band_spectrum);
-      ApplyWrapped<ippsAddProduct_32fc>(scratch.band_spectrum, band_start, band_size, band.synthesis_filter.data(),
-                                        spectrum, shift, extended, band_size);
+      const Complex* band_spectrum = scratch.band_spectrum;
+      if (b < batched) {
+        band_spectrum += b * static_cast<std::size_t>(band_size);
+      } else {
+        if (count > 0) ippsCopy_32fc(Ipp(in[b] + done / decimation), Ipp(scratch.band), count);
+        if (band_size - count > 0) ippsZero_32fc(Ipp(scratch.band + count), band_size - count);
+        band_dfts_[b]->Forward(scratch.band, scratch.band_spectrum);
+      }
+      ApplyWrapped<ippsAddProduct_32fc>(band_spectrum, band_start, band_size, band.synthesis_filter.data(), spectrum,
+                                        shift, extended, band_size);
     }
 
     // Spectrum of the real part: bin k = 0.5 * (S[k] + conj(S[extended - k])).

@@ -81,6 +81,8 @@ class FirFilterBank {
   int analysis_position() const noexcept { return analysis_position_; }
   int synthesis_position() const noexcept { return synthesis_position_; }
   bool empty() const noexcept { return time_buffer_.data() == nullptr; }
+  // Leading bands whose window transforms run as one batch (0: none).
+  int batch_bands() const noexcept { return batch_bands_; }
 
  private:
   int extended_size_ = 0;
@@ -106,6 +108,11 @@ class FirFilterBank {
   // the bins above E/2 that some band's window reads ([first, last) ranges).
   std::vector<Dft<float>*> band_dfts_;
   std::vector<std::pair<int, int>> upper_bins_;
+  // The first batch_bands_ bands (the narrowest, of one window length of at
+  // most 32 bins) are transformed by one call of batch_dft_, where our IPP
+  // layer gives them the bits of one transform at a time; 0: none.
+  int batch_bands_ = 0;
+  std::unique_ptr<Dft<float>> batch_dft_;
   void LinkBandDfts();
 
   struct Scratch {
