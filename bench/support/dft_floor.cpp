@@ -44,15 +44,14 @@ DftCounts StopCountingDfts() {
   counting = false;
   DftCounts counts;
   for (const auto& [key, count] : counts_by_plan) {
-    int length = LengthOf(key.first, key.second);
-    int batch = 1;
-    if (length < 0 && !IsReal(key.first)) {
-      if (const DftSpec* spec = FindComplexFloatBatchDftSpec(key.second)) {
-        length = spec->length;
-        batch = spec->count;
-      }
+    // Batches first: looking a plan up among the single ones builds every
+    // length it passes.
+    const DftSpec* batch = IsReal(key.first) ? nullptr : FindComplexFloatBatchDftSpec(key.second);
+    if (batch != nullptr) {
+      counts[{key.first, batch->length, batch->count}] += count;
+    } else {
+      counts[{key.first, LengthOf(key.first, key.second), 1}] += count;
     }
-    counts[{key.first, length, batch}] += count;
   }
   return counts;
 }
