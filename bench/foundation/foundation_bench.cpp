@@ -209,7 +209,12 @@ int main(int argc, char** argv) {
   CapturingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   for (const auto& [key, count] : BankTransforms()) {
-    std::printf("filterbank_transforms_%s_%d: %lld\n", halvex::bench::DftKindName(key.first), key.second, count);
+    const auto [kind, length, batch] = key;
+    if (batch > 1) {
+      std::printf("filterbank_transforms_%s_%dx%d: %lld\n", halvex::bench::DftKindName(kind), length, batch, count);
+    } else {
+      std::printf("filterbank_transforms_%s_%d: %lld\n", halvex::bench::DftKindName(kind), length, count);
+    }
   }
   if (reporter.times.count("BM_FilterBankBlock44k") != 0 && reporter.times.count("BM_FftFloorBlock44k") != 0) {
     const Paired paired = MeasurePaired();

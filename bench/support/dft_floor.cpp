@@ -43,23 +43,35 @@ void StartCountingDfts() {
 DftCounts StopCountingDfts() {
   counting = false;
   DftCounts counts;
-  for (const auto& [key, count] : counts_by_plan) counts[{key.first, LengthOf(key.first, key.second)}] += count;
+  for (const auto& [key, count] : counts_by_plan) {
+    // Batches first: looking a plan up among the single ones builds every
+    // length it passes.
+    const DftSpec* batch = IsReal(key.first) ? nullptr : FindComplexFloatBatchDftSpec(key.second);
+    if (batch != nullptr) {
+      counts[{key.first, batch->length, batch->count}] += count;
+    } else {
+      counts[{key.first, LengthOf(key.first, key.second), 1}] += count;
+    }
+  }
   return counts;
 }
 
 DftFloor::DftFloor(const DftCounts& counts) {
   for (const auto& [key, count] : counts) {
-    const auto [kind, n] = key;
+    const auto [kind, n, batch] = key;
     Item item;
     item.kind = kind;
     item.count = count;
-    total_ += count;
-    item.a.resize(static_cast<std::uint32_t>(n + 2));
-    item.b.resize(static_cast<std::uint32_t>(n + 2));
-    item.r.resize(static_cast<std::uint32_t>(n + 2));
+    total_ += count * batch;
+    const auto values = static_cast<std::uint32_t>(n * batch + 2);
+    item.a.resize(values);
+    item.b.resize(values);
+    item.r.resize(values);
     for (std::uint32_t i = 0; i < item.a.size(); ++i) item.a[i] = {0.001f * static_cast<float>(i), 0.5f};
     if (IsReal(kind)) {
       item.real = std::make_unique<RealDft<float>>(n);
+    } else if (batch > 1) {
+      item.complex = std::make_unique<Dft<float>>(n, batch);
     } else {
       item.complex = std::make_unique<Dft<float>>(n);
     }

@@ -6,6 +6,7 @@
 #include <complex>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -18,8 +19,9 @@ enum class DftKind { kComplexForward, kComplexInverse, kRealForward, kRealInvers
 
 const char* DftKindName(DftKind kind);
 
-// How many transforms of each kind and length.
-using DftCounts = std::map<std::pair<DftKind, int>, long long>;
+// How many calls of each kind, length and batch size (transforms per call,
+// 1 but for complex batches).
+using DftCounts = std::map<std::tuple<DftKind, int, int>, long long>;
 
 // Counts the transforms that `run` makes.
 template <typename Run>
@@ -33,7 +35,7 @@ class DftFloor {
  public:
   explicit DftFloor(const DftCounts& counts);
   void Run();
-  long long total() const { return total_; }
+  long long total() const { return total_; }  // transforms, batches counted by their size
 
  private:
   struct Item {

@@ -50,7 +50,7 @@ struct Plan {
   std::uint32_t magic;
   Kind kind;
   std::int32_t length;
-  std::int32_t reserved;
+  std::int32_t count;  // transforms per call (complex batches; 0 means 1)
   void* forward[kVariants];
   void* inverse[kVariants];
 };
@@ -109,12 +109,13 @@ struct Sizes {
   long long work;
 };
 
-// Byte counts of one length; false when they do not fit an int.
-bool ComputeSizes(Kind kind, int length, Sizes& sizes) {
+// Byte counts of one length (count transforms of it); false when they do
+// not fit an int.
+bool ComputeSizes(Kind kind, int length, Sizes& sizes, int count = 1) {
   const long long n = length;
   switch (kind) {
     case Kind::kComplexFloat:
-      sizes = {sizeof(Plan), 2 * RoundUp(n * 8), 0};
+      sizes = {sizeof(Plan), 2 * RoundUp(n * count * 8), 0};
       break;
     case Kind::kRealFloat:
       sizes = {sizeof(Plan), RoundUp(n * 4) + RoundUp((n / 2 + 1) * 8), (n / 2 + 1) * 8};
@@ -126,13 +127,13 @@ bool ComputeSizes(Kind kind, int length, Sizes& sizes) {
   return sizes.init <= INT_MAX && sizes.work <= INT_MAX;
 }
 
-IppStatus GetSize(Kind kind, int length, int flag, int* spec_size, int* init_size, int* work_size) {
+IppStatus GetSize(Kind kind, int length, int flag, int* spec_size, int* init_size, int* work_size, int count = 1) {
   if (spec_size == nullptr || init_size == nullptr || work_size == nullptr) return ippStsNullPtrErr;
   *spec_size = *init_size = *work_size = 0;
-  if (length < 1) return ippStsSizeErr;
+  if (length < 1 || count < 1 || length > INT_MAX / count) return ippStsSizeErr;
   if (flag != IPP_FFT_NODIV_BY_ANY) return ippStsFftFlagErr;
   Sizes sizes;
-  if (!ComputeSizes(kind, length, sizes)) return ippStsSizeErr;
+  if (!ComputeSizes(kind, length, sizes, count)) return ippStsSizeErr;
   *spec_size = static_cast<int>(sizes.spec_block);
   *init_size = static_cast<int>(sizes.init);
   *work_size = static_cast<int>(sizes.work);
@@ -160,16 +161,71 @@ bool MakeRealPlans(int n, Ipp8u* arrays, Plan& plan) {
   return plan.forward[kInPlace] != nullptr;
 }
 
-bool MakeComplexPlans(int n, Ipp8u* arrays, Plan& plan) {
+fftwf_plan ComplexPlan(int n, int count, fftwf_complex* in, fftwf_complex* out, int sign, unsigned flags) {
+  if (count == 1) return fftwf_plan_dft_1d(n, in, out, sign, flags);
+  return fftwf_plan_many_dft(1, &n, count, in, nullptr, 1, n, out, nullptr, 1, n, sign, flags);
+}
+
+// True when each variant of a batch plan (aligned, unaligned, in place)
+// gives, on a probe, the bits of the one-transform plan of the same variant
+// run transform by transform. Called under the planner lock.
+bool BatchMatchesSingles(int n, int count, const Plan& plan) {
+  const long long total = static_cast<long long>(n) * count;
+  auto* in = fftwf_alloc_complex(static_cast<std::size_t>(total));
+  auto* batched = fftwf_alloc_complex(static_cast<std::size_t>(total));
+  auto* single = fftwf_alloc_complex(static_cast<std::size_t>(total));
+  bool same = in != nullptr && batched != nullptr && single != nullptr;
+  std::uint32_t state = 12345u;
+  for (long long i = 0; same && i < total; ++i) {
+    for (int part = 0; part < 2; ++part) {
+      state = state * 1664525u + 1013904223u;
+      in[i][part] = static_cast<float>(static_cast<std::int32_t>(state >> 8) - (1 << 23)) / static_cast<float>(1 << 23);
+    }
+  }
+  const int sign[2] = {FFTW_FORWARD, FFTW_BACKWARD};
+  void* const* slots[2] = {plan.forward, plan.inverse};
+  const unsigned flags[2] = {FFTW_ESTIMATE, FFTW_ESTIMATE | FFTW_UNALIGNED};
+  for (int d = 0; same && d < 2; ++d) {
+    for (int v = 0; same && v < 2; ++v) {
+      fftwf_plan one = fftwf_plan_dft_1d(n, in, single, sign[d], flags[v]);
+      if (one == nullptr) {
+        same = false;
+        break;
+      }
+      for (int t = 0; t < count; ++t) fftwf_execute_dft(one, in + t * n, single + t * n);
+      fftwf_execute_dft(static_cast<fftwf_plan>(slots[d][v]), in, batched);
+      same = std::memcmp(batched, single, static_cast<std::size_t>(total) * sizeof(fftwf_complex)) == 0;
+      fftwf_destroy_plan(one);
+    }
+    // In place: both on copies of the probe.
+    fftwf_plan one = same ? fftwf_plan_dft_1d(n, single, single, sign[d], FFTW_ESTIMATE | FFTW_UNALIGNED) : nullptr;
+    if (one == nullptr) {
+      same = false;
+      break;
+    }
+    std::memcpy(single, in, static_cast<std::size_t>(total) * sizeof(fftwf_complex));
+    std::memcpy(batched, in, static_cast<std::size_t>(total) * sizeof(fftwf_complex));
+    for (int t = 0; t < count; ++t) fftwf_execute_dft(one, single + t * n, single + t * n);
+    fftwf_execute_dft(static_cast<fftwf_plan>(slots[d][kInPlace]), batched, batched);
+    same = std::memcmp(batched, single, static_cast<std::size_t>(total) * sizeof(fftwf_complex)) == 0;
+    fftwf_destroy_plan(one);
+  }
+  fftwf_free(in);
+  fftwf_free(batched);
+  fftwf_free(single);
+  return same;
+}
+
+bool MakeComplexPlans(int n, int count, Ipp8u* arrays, Plan& plan) {
   auto* in = reinterpret_cast<fftwf_complex*>(arrays);
-  auto* out = reinterpret_cast<fftwf_complex*>(arrays + RoundUp(static_cast<long long>(n) * 8));
+  auto* out = reinterpret_cast<fftwf_complex*>(arrays + RoundUp(static_cast<long long>(n) * count * 8));
   PlannerLock lock;
   const int sign[2] = {FFTW_FORWARD, FFTW_BACKWARD};
   void** slots[2] = {plan.forward, plan.inverse};
   for (int d = 0; d < 2; ++d) {
-    slots[d][kAligned] = fftwf_plan_dft_1d(n, in, out, sign[d], FFTW_ESTIMATE);
-    slots[d][kUnaligned] = fftwf_plan_dft_1d(n, in, out, sign[d], FFTW_ESTIMATE | FFTW_UNALIGNED);
-    slots[d][kInPlace] = fftwf_plan_dft_1d(n, in, in, sign[d], FFTW_ESTIMATE | FFTW_UNALIGNED);
+    slots[d][kAligned] = ComplexPlan(n, count, in, out, sign[d], FFTW_ESTIMATE);
+    slots[d][kUnaligned] = ComplexPlan(n, count, in, out, sign[d], FFTW_ESTIMATE | FFTW_UNALIGNED);
+    slots[d][kInPlace] = ComplexPlan(n, count, in, in, sign[d], FFTW_ESTIMATE | FFTW_UNALIGNED);
     for (int v = 0; v < kVariants; ++v) {
       if (slots[d][v] == nullptr) return false;
     }
@@ -177,13 +233,15 @@ bool MakeComplexPlans(int n, Ipp8u* arrays, Plan& plan) {
   return true;
 }
 
-IppStatus Init(Kind kind, int length, int flag, void* spec_block, Ipp8u* init_memory) {
+IppStatus Init(Kind kind, int length, int flag, void* spec_block, Ipp8u* init_memory, int count = 1) {
   if (spec_block == nullptr) return ippStsNullPtrErr;
-  if (length < 1) return ippStsSizeErr;
+  if (length < 1 || count < 1 || length > INT_MAX / count) return ippStsSizeErr;
+  // Batches keep every transform on the alignment of the first (64 bytes).
+  if (count > 1 && length % 8 != 0) return ippStsNotSupportedModeErr;
   if (flag != IPP_FFT_NODIV_BY_ANY) return ippStsFftFlagErr;
   if (reinterpret_cast<std::uintptr_t>(spec_block) % alignof(Plan) != 0) return ippStsBadArgErr;
   Sizes sizes;
-  if (!ComputeSizes(kind, length, sizes)) return ippStsSizeErr;
+  if (!ComputeSizes(kind, length, sizes, count)) return ippStsSizeErr;
   Ipp8u* arrays = init_memory;
   Ipp8u* own = nullptr;
   if (arrays == nullptr || Fftw<float>::AlignmentOf(reinterpret_cast<float*>(arrays)) != 0) {
@@ -194,14 +252,19 @@ IppStatus Init(Kind kind, int length, int flag, void* spec_block, Ipp8u* init_me
   Plan plan{};
   plan.kind = kind;
   plan.length = length;
+  plan.count = count;
   bool ok = false;
   switch (kind) {
-    case Kind::kComplexFloat: ok = MakeComplexPlans(length, arrays, plan); break;
+    case Kind::kComplexFloat: ok = MakeComplexPlans(length, count, arrays, plan); break;
     case Kind::kRealFloat: ok = MakeRealPlans<float>(length, arrays, plan); break;
     case Kind::kRealDouble: ok = MakeRealPlans<double>(length, arrays, plan); break;
   }
   ippsFree(own);
   if (!ok) return ippStsMemAllocErr;  // whatever FFTW made stays alive, unused
+  if (count > 1) {
+    PlannerLock lock;
+    if (!BatchMatchesSingles(length, count, plan)) return ippStsNotSupportedModeErr;
+  }
   plan.magic = kPlanMagic;
   std::memcpy(spec_block, &plan, sizeof plan);
   return ippStsNoErr;
@@ -252,9 +315,10 @@ IppStatus RealInverse(const T* src, T* dst, const void* spec_block, Ipp8u* buffe
   const Plan* plan = ValidPlan(spec_block, F::kKind);
   if (plan == nullptr) return ippStsContextMatchErr;
   const int n = plan->length;
-  // FFTW's inverse real transform overwrites its input: run it on a copy.
+  // FFTW's inverse real transform overwrites its input: run it on a copy,
+  // unless the caller built the spectrum in the work buffer itself.
   T* work = reinterpret_cast<T*>(buffer);
-  std::memmove(work, src, static_cast<std::size_t>(n / 2 + 1) * 2 * sizeof(T));
+  if (work != src) std::memmove(work, src, static_cast<std::size_t>(n / 2 + 1) * 2 * sizeof(T));
   work[1] = 0;  // the imaginary parts of the first and last bins are ignored
   if (n % 2 == 0) work[n + 1] = 0;
   const Variant v = F::AlignmentOf(work) == 0 && F::AlignmentOf(dst) == 0 ? kAligned : kUnaligned;
@@ -273,6 +337,14 @@ IppStatus ippsDFTGetSize_C_32fc(int length, int flag, IppHintAlgorithm, int* pSp
 IppStatus ippsDFTInit_C_32fc(int length, int flag, IppHintAlgorithm, IppsDFTSpec_C_32fc* pSpec,
                              Ipp8u* pMemInit) {
   return Init(Kind::kComplexFloat, length, flag, pSpec, pMemInit);
+}
+IppStatus ippsDFTGetSizeBatch_C_32fc(int length, int count, int flag, IppHintAlgorithm, int* pSpecSize,
+                                     int* pSpecBufferSize, int* pBufferSize) {
+  return GetSize(Kind::kComplexFloat, length, flag, pSpecSize, pSpecBufferSize, pBufferSize, count);
+}
+IppStatus ippsDFTInitBatch_C_32fc(int length, int count, int flag, IppHintAlgorithm, IppsDFTSpec_C_32fc* pSpec,
+                                  Ipp8u* pMemInit) {
+  return Init(Kind::kComplexFloat, length, flag, pSpec, pMemInit, count);
 }
 IppStatus ippsDFTFwd_CToC_32fc(const Ipp32fc* pSrc, Ipp32fc* pDst, const IppsDFTSpec_C_32fc* pSpec,
                                Ipp8u*) {

@@ -13,9 +13,12 @@
 namespace orvanto {
 
 void SanitizeBuffer(float limit, float* buffer, std::int32_t length) noexcept {
+  // Selects rather than branches, so that the loop vectorises; std::max and
+  // std::min keep x itself unless it lies outside (-0 stays -0).
   for (std::int32_t i = 0; i < length; ++i) {
     const float x = buffer[i];
-    buffer[i] = std::isnan(x) ? 0.0f : (x < -limit ? -limit : (x > limit ? limit : x));
+    const float clamped = std::min(std::max(x, -limit), limit);
+    buffer[i] = x != x ? 0.0f : clamped;
   }
 }
 

@@ -129,8 +129,8 @@ MixEngine::MixEngine(const MixEngineConfig& config) : config_(config) {
     }
   }
 
+  env_ = halvex::AlignedBuffer<float>(static_cast<std::uint32_t>(band_count * tracks * (block_len_ / md)));
   for (std::int32_t t = 0; t < tracks; ++t) {
-    env_.emplace_back(block);
     out_env_.emplace_back(block);
     gains_.emplace_back(block);
   }
@@ -172,9 +172,10 @@ void MixEngine::Process(const float* const* const* tracks, std::int32_t n, float
         std::int64_t& run = silent_run_[t][ch];
         if (in != nullptr) {
           std::memcpy(dst, in + pos, bytes);
-          bool loud = false;
-          for (std::int32_t i = 0; i < chunk; ++i) loud |= std::fabs(dst[i]) >= threshold;
-          run = loud ? 0 : run + chunk;
+          // A count rather than a flag, so that the loop vectorises.
+          std::int32_t loud = 0;
+          for (std::int32_t i = 0; i < chunk; ++i) loud += std::fabs(dst[i]) >= threshold ? 1 : 0;
+          run = loud != 0 ? 0 : run + chunk;
         } else {
           // Once a whole block has been zeroed the buffer is silent already.
           if (run < block_len_) std::memset(dst, 0, bytes);
@@ -205,6 +206,7 @@ void MixEngine::ProcessEngineBlock() {
       for (std::int32_t b = 0; b < band_count; ++b) analysis_ptrs_[b] = band_signals_[t * band_count + b];
       const float* in = input_[TrackChannel(t, ch)].data();
       filter_banks_[TrackChannel(t, ch)].Analyze(in, in + block_len_, analysis_ptrs_.data(), bank_workspace_);
+      ComputeEnvelopes(ch, t);
     }
     for (std::int32_t b = 0; b < band_count; ++b) ProcessBand(ch, b);
 
@@ -218,6 +220,24 @@ void MixEngine::ProcessEngineBlock() {
       const float* s = synth_.data();
       for (std::int32_t i = 0; i < block_len_; ++i) out[i] += s[i] * gain;
     }
+  }
+}
+
+// Envelopes at the coarsest rate of one track's bands, from its fresh band
+// signals.
+void MixEngine::ComputeEnvelopes(std::int32_t ch, std::int32_t t) {
+  const auto band_count = static_cast<std::int32_t>(bands_.size());
+  const std::int32_t m = block_len_ / config_.max_decimation;
+  float* work = work_.data();
+  for (std::int32_t b = 0; b < band_count; ++b) {
+    const std::int32_t d = band_configs_[b].decimation;
+    const std::int32_t r = config_.max_decimation / d;
+    const std::int32_t l = block_len_ / d;
+    const Complex* z = band_signals_[t * band_count + b];
+    for (std::int32_t i = 0; i < l; ++i) work[i] = z[i].real() * z[i].real() + z[i].imag() * z[i].imag();
+    env_filters_[ch * band_count + b][t].Process(work, work + l, work, fir_workspace_);
+    float* env = EnvRow(b, t);
+    for (std::int32_t k = 0; k < m; ++k) env[k] = std::sqrt(std::max(work[k * r], 0.0f));
   }
 }
 
@@ -236,23 +256,13 @@ void MixEngine::ProcessBand(std::int32_t ch, std::int32_t b) {
   const std::uint8_t* active = active_.data() + ch;  // stride channels
   const std::int32_t channels = config_.channel_count;
 
-  // Envelopes at the coarsest rate.
-  for (std::int32_t t = 0; t < tracks; ++t) {
-    if (!active[t * channels]) continue;
-    const Complex* z = band_signals_[t * band_count + b];
-    for (std::int32_t i = 0; i < l; ++i) work[i] = z[i].real() * z[i].real() + z[i].imag() * z[i].imag();
-    env_filters_[ch * band_count + b][t].Process(work, work + l, work, fir_workspace_);
-    float* env = env_[t].data();
-    for (std::int32_t k = 0; k < m; ++k) env[k] = std::sqrt(std::max(work[k * r], 0.0f));
-  }
-
   // Total energy and the loudest track; ties go to the lower track.
   std::fill(energy_in, energy_in + m, 0.0f);
   std::fill(peak, peak + m, 0.0f);
   std::fill(winner, winner + m, -1);
   for (std::int32_t t = 0; t < tracks; ++t) {
     if (!active[t * channels]) continue;
-    const float* env = env_[t].data();
+    const float* env = EnvRow(b, t);
     for (std::int32_t k = 0; k < m; ++k) {
       energy_in[k] += env[k] * env[k];
       if (env[k] > peak[k]) {
@@ -271,7 +281,7 @@ void MixEngine::ProcessBand(std::int32_t ch, std::int32_t b) {
   const auto rule = [&](auto gain_of) {
     for (std::int32_t t = 0; t < tracks; ++t) {
       if (!active[t * channels]) continue;
-      const float* env = env_[t].data();
+      const float* env = EnvRow(b, t);
       float* gains = gains_[t].data();
       float* out_env = out_env_[t].data();
       for (std::int32_t k = 0; k < m; ++k) {
@@ -312,9 +322,7 @@ void MixEngine::ProcessBand(std::int32_t ch, std::int32_t b) {
     halvex::DelayLine& delay = band_delays_[ch * band_count + b][t];
     delay.Prefetch();  // its history is cold; the gain filter's transforms hide the miss
     gain_filters_[ch * band_count + b][t].Process(work, work + l, gains, fir_workspace_);
-    Complex* z = band_signals_[t * band_count + b];
-    delay.Process(z, z + l, z);
-    for (std::int32_t i = 0; i < l; ++i) z[i] *= gains[i];
+    delay.ProcessScaled(band_signals_[t * band_count + b], l, gains);
   }
 
   // For the analysis frame. A track inactive on this channel keeps its last
@@ -324,7 +332,7 @@ void MixEngine::ProcessBand(std::int32_t ch, std::int32_t b) {
   float* last_out_env = last_out_env_[ch * band_count + b].data();
   for (std::int32_t t = 0; t < tracks; ++t) {
     if (!active[t * channels]) continue;
-    last_env[t] = env_[t][m - 1];
+    last_env[t] = EnvRow(b, t)[m - 1];
     last_out_env[t] = out_env_[t][m - 1];
   }
 }

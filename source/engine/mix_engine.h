@@ -99,7 +99,11 @@ class MixEngine {
   using Complex = std::complex<float>;
 
   void ProcessEngineBlock();
+  void ComputeEnvelopes(std::int32_t ch, std::int32_t t);
   void ProcessBand(std::int32_t ch, std::int32_t b);
+  float* EnvRow(std::int32_t b, std::int32_t t) noexcept {
+    return env_.data() + static_cast<std::size_t>(b * config_.track_count + t) * (block_len_ / config_.max_decimation);
+  }
 
   // [track][channel] flattened as track * channels + channel, and
   // [track][channel][band] as (track * channels + channel) * bands + band.
@@ -144,7 +148,9 @@ class MixEngine {
   std::vector<halvex::FirFilterBank::BandConfig> band_configs_;
   std::int32_t env_len_ = 0;
   std::int32_t gain_len_ = 0;
-  std::vector<halvex::AlignedBuffer<float>> env_;                 // [track]
+  // Envelope points of the current block, [band][track] rows of M, filled
+  // right after each track's analysis while its band signals are in cache.
+  halvex::AlignedBuffer<float> env_;
   std::vector<halvex::AlignedBuffer<float>> out_env_;
   std::vector<halvex::AlignedBuffer<float>> gains_;
   halvex::AlignedBuffer<float> energy_in_;

@@ -143,6 +143,60 @@ const DftSpec* GetComplexFloatDftSpec(std::int32_t length) {
   return Lookup<BuildComplexFloatDftSpec>(cache, length);
 }
 
+namespace {
+
+struct BatchCache {
+  std::mutex mutex;
+  std::unordered_map<std::int64_t, const DftSpec*> specs;  // by length << 32 | count; null: refused
+};
+
+BatchCache& Batches() {
+  static BatchCache cache;
+  return cache;
+}
+
+}  // namespace
+
+const DftSpec* GetComplexFloatBatchDftSpec(std::int32_t length, std::int32_t count) {
+  BatchCache& cache = Batches();
+  std::lock_guard<std::mutex> lock(cache.mutex);
+  const std::int64_t key = static_cast<std::int64_t>(length) << 32 | static_cast<std::uint32_t>(count);
+  auto found = cache.specs.find(key);
+  if (found != cache.specs.end()) return found->second;
+  DftSpec built;
+  built.length = length;
+  built.count = count;
+  int spec_size = 0, init_size = 0;
+  const DftSpec* result = nullptr;
+  if (ippsDFTGetSizeBatch_C_32fc(length, count, IPP_FFT_NODIV_BY_ANY, ippAlgHintNone, &spec_size, &init_size,
+                                 &built.work_buffer_size) == ippStsNoErr) {
+    built.spec_memory = FftMemoryBuffer(spec_size);
+    FftMemoryBuffer init_memory(init_size);
+    if (ippsDFTInitBatch_C_32fc(length, count, IPP_FFT_NODIV_BY_ANY, ippAlgHintNone,
+                                reinterpret_cast<IppsDFTSpec_C_32fc*>(built.spec_memory.data()),
+                                init_memory.data()) == ippStsNoErr) {
+      auto node = std::make_unique<RetainedSpec>(RetainedSpec{std::move(built)});
+      RetainedSpec* kept = node.release();
+      kept->next = retained_specs.load(std::memory_order_relaxed);
+      while (!retained_specs.compare_exchange_weak(kept->next, kept, std::memory_order_release,
+                                                   std::memory_order_relaxed)) {
+      }
+      result = &kept->plan;
+    }
+  }
+  cache.specs.emplace(key, result);
+  return result;
+}
+
+const DftSpec* FindComplexFloatBatchDftSpec(const void* spec_memory) {
+  BatchCache& cache = Batches();
+  std::lock_guard<std::mutex> lock(cache.mutex);
+  for (const auto& [key, spec] : cache.specs) {
+    if (spec != nullptr && spec->spec_memory.data() == spec_memory) return spec;
+  }
+  return nullptr;
+}
+
 // ---- DFT objects ----
 
 namespace {
@@ -157,6 +211,9 @@ const Spec* SpecOf(const DftSpec* plan) {
 
 Dft<float>::Dft(std::int32_t length)
     : spec_(GetComplexFloatDftSpec(length)), work_(spec_->work_buffer_size) {}
+
+Dft<float>::Dft(std::int32_t length, std::int32_t count)
+    : spec_(GetComplexFloatBatchDftSpec(length, count)), work_(spec_ != nullptr ? spec_->work_buffer_size : 0) {}
 
 void Dft<float>::Forward(const std::complex<float>* source, std::complex<float>* destination) {
   CheckIppStatus(ippsDFTFwd_CToC_32fc(reinterpret_cast<const Ipp32fc*>(source),

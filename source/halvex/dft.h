@@ -36,6 +36,7 @@ struct DftSpec {
   std::int32_t work_buffer_size = 0;
   FftMemoryBuffer spec_memory;
   std::int32_t length = 0;  // the transform length the plan was asked for
+  std::int32_t count = 1;   // transforms per call (complex batches)
 };
 
 DftSpec BuildRealFloatDftSpec(std::int32_t length);
@@ -46,6 +47,14 @@ DftSpec BuildComplexFloatDftSpec(std::int32_t length);
 const DftSpec* GetRealFloatDftSpec(std::int32_t length);
 const DftSpec* GetRealDoubleDftSpec(std::int32_t length);
 const DftSpec* GetComplexFloatDftSpec(std::int32_t length);
+// The cached plan of count complex float DFTs of one length run by one call
+// (transform i on values [i * length, (i + 1) * length)), built on the first
+// request; null when our IPP layer refuses the batch because its results
+// would not have the bits of one transform at a time. Thread-safe.
+const DftSpec* GetComplexFloatBatchDftSpec(std::int32_t length, std::int32_t count);
+// The batch plan whose spec block is at spec_memory, if one was built; never
+// builds (for the benchmarks' transform counts).
+const DftSpec* FindComplexFloatBatchDftSpec(const void* spec_memory);
 
 // Prints "ipp dft error <status>" to stderr for a non-zero status and goes on.
 void CheckIppStatus(int status);
@@ -60,6 +69,9 @@ template <>
 class Dft<float> {
  public:
   explicit Dft(std::int32_t length);
+  // count transforms of length at once, on GetComplexFloatBatchDftSpec's
+  // plan, which must exist.
+  Dft(std::int32_t length, std::int32_t count);
   Dft(const Dft&) = default;  // shares the plan, copies the work area
   Dft(Dft&&) noexcept = default;
   Dft& operator=(const Dft&) = default;
@@ -72,6 +84,7 @@ class Dft<float> {
   void Inverse(const std::complex<float>* source, std::complex<float>* destination);
 
   std::int32_t length() const noexcept { return spec_ != nullptr ? spec_->length : 0; }
+  std::int32_t count() const noexcept { return spec_ != nullptr ? spec_->count : 0; }
   const DftSpec* spec() const noexcept { return spec_; }
   const FftMemoryBuffer& work() const noexcept { return work_; }
 
@@ -97,7 +110,9 @@ class RealDft {
 
   // length reals -> length + 2 values (CCS).
   void Forward(const T* source, T* destination);
-  // CCS -> length reals; the source is left unchanged.
+  // CCS -> length reals; the source is left unchanged, unless it is this
+  // object's work area (work().data(), length + 2 values of T): a spectrum
+  // built there is transformed without a copy and overwritten.
   void Backward(const T* source, T* destination);
 
   // The same on complex views of the CCS spectrum (length/2 + 1 bins).

@@ -22,6 +22,17 @@ int CheckedDelay(int n) {
   HALVEX_ASSERT(n >= 0);
   return n;
 }
+
+// dst[k] = src[k] * gains[k] for complex samples and real gains; the ranges
+// do not overlap.
+void Scale(const std::complex<float>* src, const float* __restrict gains, std::complex<float>* dst, int n) {
+  const float* __restrict s = reinterpret_cast<const float*>(src);
+  float* __restrict d = reinterpret_cast<float*>(dst);
+  for (int k = 0; k < n; ++k) {
+    d[2 * k] = s[2 * k] * gains[k];
+    d[2 * k + 1] = s[2 * k + 1] * gains[k];
+  }
+}
 }  // namespace
 
 FftFirFilter::FftFirFilter(int n) : FftFirFilter(n, TransformSize(n)) {}
@@ -30,7 +41,6 @@ FftFirFilter::FftFirFilter(int n, int b)
     : taps_(n),
       filter_spectrum_(std::make_shared<AlignedBuffer<std::complex<float>>>(static_cast<std::uint32_t>(b / 2 + 1))),
       time_buffer_(static_cast<std::uint32_t>(b)),
-      work_spectrum_(static_cast<std::uint32_t>(b / 2 + 1)),
       tail_(static_cast<std::uint32_t>(n - 1)),
       real_dft_(b) {}
 
@@ -38,7 +48,6 @@ FftFirFilter::FftFirFilter(FftFirFilter&& other) noexcept
     : taps_(std::exchange(other.taps_, 0)),
       filter_spectrum_(std::move(other.filter_spectrum_)),
       time_buffer_(std::move(other.time_buffer_)),
-      work_spectrum_(std::move(other.work_spectrum_)),
       tail_(std::move(other.tail_)),
       real_dft_(std::move(other.real_dft_)) {}
 
@@ -47,7 +56,6 @@ FftFirFilter& FftFirFilter::operator=(FftFirFilter&& other) noexcept {
     taps_ = std::exchange(other.taps_, 0);
     filter_spectrum_ = std::move(other.filter_spectrum_);
     time_buffer_ = std::move(other.time_buffer_);
-    work_spectrum_ = std::move(other.work_spectrum_);
     tail_ = std::move(other.tail_);
     real_dft_ = std::move(other.real_dft_);
   }
@@ -82,7 +90,10 @@ void FftFirFilter::ProcessPiece(const float* bg, int L, float* out, const Scratc
   const int n = taps_;
   const int b = transform_size();
   float* time = scratch.time;
-  std::complex<float>* spectrum = scratch.spectrum;
+  // The spectrum is built in the transform's own work area, where its
+  // inverse runs without copying it first.
+  HALVEX_ASSERT(scratch.dft->work().size() >= static_cast<std::int32_t>((b / 2 + 1) * sizeof(std::complex<float>)));
+  auto* spectrum = reinterpret_cast<std::complex<float>*>(scratch.dft->work().data());
   ippsCopy_32f(bg, time, L);
   if (b - L > 0) ippsZero_32f(time + L, b - L);
   scratch.dft->Forward(time, spectrum);
@@ -103,13 +114,13 @@ void FftFirFilter::ProcessPiece(const float* bg, int L, float* out, const Scratc
 }
 
 void FftFirFilter::Process(const float* bg, const float* ed, float* out) {
-  ProcessAll(bg, ed, out, Scratch{time_buffer_.data(), work_spectrum_.data(), &real_dft_});
+  ProcessAll(bg, ed, out, Scratch{time_buffer_.data(), &real_dft_});
 }
 
 void FftFirFilter::Process(const float* bg, const float* ed, float* out, FftFirWorkspace& workspace) {
   const auto log2 = static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(transform_size())));
   HALVEX_ASSERT(log2 < workspace.dfts_.size() && workspace.dfts_[log2] != nullptr);
-  ProcessAll(bg, ed, out, Scratch{workspace.time_buffer_.data(), workspace.spectrum_.data(), workspace.dfts_[log2].get()});
+  ProcessAll(bg, ed, out, Scratch{workspace.time_buffer_.data(), workspace.dfts_[log2].get()});
 }
 
 void FftFirWorkspace::Reserve(const FftFirFilter& filter) {
@@ -118,7 +129,6 @@ void FftFirWorkspace::Reserve(const FftFirFilter& filter) {
   const auto log2 = static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(b)));
   if (time_buffer_.size() < static_cast<std::uint32_t>(b)) {
     time_buffer_ = AlignedBuffer<float>(static_cast<std::uint32_t>(b));
-    spectrum_ = AlignedBuffer<std::complex<float>>(static_cast<std::uint32_t>(b / 2 + 1));
   }
   if (dfts_.size() <= log2) dfts_.resize(log2 + 1);
   if (dfts_[log2] == nullptr) dfts_[log2] = std::make_unique<RealDft<float>>(b);
@@ -173,6 +183,31 @@ void DelayLine::Process(const std::complex<float>* bg, const std::complex<float>
   std::memcpy(h + write_pos_ + 1, bg + r, static_cast<std::size_t>(c) * sizeof(*h));
   if (r > 0) std::memmove(out + c, bg, static_cast<std::size_t>(r) * sizeof(*out));
   std::memcpy(out, h + write_pos_ + 1 - n, static_cast<std::size_t>(c) * sizeof(*out));
+  write_pos_ += c;
+}
+
+void DelayLine::ProcessScaled(std::complex<float>* z, int m, const float* gains) {
+  if (m <= 0) return;
+  const int n = delay_;
+  if (n == 0) {
+    Scale(z, gains, z, m);
+    return;
+  }
+  const int c = m < n ? m : n;
+  std::complex<float>* h = history_.data();
+  if (write_pos_ + c >= 3 * n) {
+    std::memmove(h, h + write_pos_ + 1 - n, static_cast<std::size_t>(n) * sizeof(*h));
+    write_pos_ = n - 1;
+  }
+  std::memcpy(h + write_pos_ + 1, z + (m - c), static_cast<std::size_t>(c) * sizeof(*h));
+  // The samples from n on come from the block itself, n earlier: from the
+  // end, in stretches of at most n, so that no stretch reads what it writes.
+  for (int hi = m; hi > c;) {
+    const int lo = hi - c > c ? hi - c : c;
+    Scale(z + (lo - c), gains + lo, z + lo, hi - lo);
+    hi = lo;
+  }
+  Scale(h + write_pos_ + 1 - n, gains, z, c);
   write_pos_ += c;
 }
 

@@ -27,7 +27,6 @@ class FftFirWorkspace {
  private:
   friend class FftFirFilter;
   AlignedBuffer<float> time_buffer_;
-  AlignedBuffer<std::complex<float>> spectrum_;
   std::vector<std::unique_ptr<RealDft<float>>> dfts_;  // by log2 of the size
 };
 
@@ -56,8 +55,7 @@ class FftFirFilter {
   FftFirFilter(int n, int b);
   struct Scratch {
     float* time;
-    std::complex<float>* spectrum;
-    RealDft<float>* dft;
+    RealDft<float>* dft;  // the piece's spectrum is built in its work area
   };
   void ProcessAll(const float* bg, const float* ed, float* out, const Scratch& scratch);
   void ProcessPiece(const float* bg, int L, float* out, const Scratch& scratch);
@@ -67,7 +65,6 @@ class FftFirFilter {
   // shared one gives this filter a spectrum of its own.
   std::shared_ptr<AlignedBuffer<std::complex<float>>> filter_spectrum_;
   AlignedBuffer<float> time_buffer_;
-  AlignedBuffer<std::complex<float>> work_spectrum_;
   // The part of the output still owed by earlier pieces: taps - 1 samples
   // that the next piece's convolution adds to.
   AlignedBuffer<float> tail_;
@@ -82,6 +79,10 @@ class DelayLine {
   // out[i] is the input of n samples before (zeros at first). out may equal bg.
   void Process(const std::complex<float>* bg, const std::complex<float>* ed,
                std::complex<float>* out);
+  // In place, the delay and a real weight per sample in one pass: z[i]
+  // becomes the input of n samples before times gains[i], the same bits as
+  // Process followed by the multiply.
+  void ProcessScaled(std::complex<float>* z, int m, const float* gains);
 
   int delay() const noexcept { return delay_; }
   // A cache hint for the history the next Process of up to delay() or more

@@ -40,6 +40,25 @@ void ApplyWrapped(const Complex* source, int source_start, int source_size, cons
   }
 }
 
+// Overlap-add of one piece onto what earlier pieces still owe, keeping only
+// the owed values (k of them) rather than a buffer that moves or wraps:
+// dst[j] = piece[j] + pending[j] for j < head, then pending takes the owed
+// values from head on plus the piece's values there. Sums with a zero are
+// kept (x + 0 turns -0 into +0), so the bits match a zero-filled buffer.
+void AddPending(const float* __restrict piece, int head, float* __restrict pending, int k, float* __restrict dst) {
+  const int owed = std::min(head, k);
+  for (int j = 0; j < owed; ++j) dst[j] = piece[j] + pending[j];
+  for (int j = owed; j < head; ++j) dst[j] = piece[j] + 0.0f;
+  const int kept = std::max(k - head, 0);
+  for (int j = 0; j < kept; ++j) pending[j] = pending[head + j] + piece[head + j];
+  for (int j = kept; j < k; ++j) pending[j] = piece[head + j] + 0.0f;
+}
+
+void AddPending(const Complex* piece, int head, Complex* pending, int k, Complex* dst) {
+  AddPending(reinterpret_cast<const float*>(piece), 2 * head, reinterpret_cast<float*>(pending), 2 * k,
+             reinterpret_cast<float*>(dst));
+}
+
 }  // namespace
 
 FirFilterBank::FirFilterBank(const std::vector<BandConfig>& bands) {
@@ -102,12 +121,13 @@ FirFilterBank::FirFilterBank(const std::vector<BandConfig>& bands) {
     design(band_config.synthesis_fir, static_cast<double>(band.decimation), band.synthesis_filter);
     built.push_back(std::move(band));
 
-    const int decimated_output_buffer_len = 2 * E / band_config.decimation;
-    HALVEX_ASSERT(decimated_output_buffer_len > 0);
-    decimated_output_buffers_.emplace_back(static_cast<std::uint32_t>(decimated_output_buffer_len));
+    // What a piece leaves owed: ceil((M - 1) / D) decimated samples (pieces
+    // are multiples of the largest decimation long).
+    const int owed = (max_fir_size_ - 1 + band_config.decimation - 1) / band_config.decimation;
+    decimated_output_buffers_.emplace_back(static_cast<std::uint32_t>(std::max(owed, 1)));
   }
 
-  output_buffer_.resize(static_cast<std::uint32_t>(2 * E));
+  output_buffer_.resize(static_cast<std::uint32_t>(std::max(max_fir_size_ - 1, 1)));
   analysis_position_ = 0;
   synthesis_position_ = 0;
 
@@ -128,6 +148,20 @@ FirFilterBank::FirFilterBank(const std::vector<BandConfig>& bands) {
     }
   }
   LinkBandDfts();
+
+  // Batching only pays for short windows (measured: 2 to 3 times faster per
+  // transform at 16 and 32 bins, no faster from 64 on).
+  constexpr int kLongestBatchedWindow = 32;
+  const int first_window = bands_->empty() ? E : E / (*bands_)[0].decimation;
+  int run = 0;
+  while (run < static_cast<int>(bands_->size()) && E / (*bands_)[static_cast<std::size_t>(run)].decimation == first_window) {
+    ++run;
+  }
+  run = std::min(run, E / first_window);  // the scratch holds E bins
+  if (run >= 2 && first_window <= kLongestBatchedWindow && GetComplexFloatBatchDftSpec(first_window, run) != nullptr) {
+    batch_bands_ = run;
+    batch_dft_ = std::make_unique<Dft<float>>(first_window, run);
+  }
 }
 
 const std::vector<FirFilterBank::Band>& FirFilterBank::bands() const noexcept {
@@ -157,7 +191,9 @@ FirFilterBank::FirFilterBank(const FirFilterBank& other)
       synthesis_position_(other.synthesis_position_),
       real_dft_(other.real_dft_ ? std::make_unique<RealDft<float>>(*other.real_dft_) : nullptr),
       dfts_(other.dfts_),
-      upper_bins_(other.upper_bins_) {
+      upper_bins_(other.upper_bins_),
+      batch_bands_(other.batch_bands_),
+      batch_dft_(other.batch_dft_ ? std::make_unique<Dft<float>>(*other.batch_dft_) : nullptr) {
   LinkBandDfts();
 }
 
@@ -179,7 +215,9 @@ FirFilterBank::FirFilterBank(FirFilterBank&& other) noexcept
       real_dft_(std::move(other.real_dft_)),
       dfts_(std::move(other.dfts_)),
       band_dfts_(std::move(other.band_dfts_)),
-      upper_bins_(std::move(other.upper_bins_)) {
+      upper_bins_(std::move(other.upper_bins_)),
+      batch_bands_(std::exchange(other.batch_bands_, 0)),
+      batch_dft_(std::move(other.batch_dft_)) {
   other.band_dfts_.clear();
   other.upper_bins_.clear();
   other.bands_.reset();
@@ -215,6 +253,8 @@ FirFilterBank& FirFilterBank::operator=(FirFilterBank&& other) noexcept {
     dfts_ = std::move(other.dfts_);
     band_dfts_ = std::move(other.band_dfts_);  // map nodes move with the map
     upper_bins_ = std::move(other.upper_bins_);
+    batch_bands_ = std::exchange(other.batch_bands_, 0);
+    batch_dft_ = std::move(other.batch_dft_);
     other.band_dfts_.clear();
     other.upper_bins_.clear();
     other.bands_.reset();
@@ -282,18 +322,6 @@ void FirFilterBank::AnalyzeWith(const float* bg, const float* ed, std::complex<f
     const int length = static_cast<int>(std::min<std::ptrdiff_t>(max_process_len_, ed - bg));
     const int span = max_fir + length - 1;
 
-    if (analysis_position_ + span > 2 * extended) {
-      for (std::size_t b = 0; b < bands.size(); ++b) {
-        const int decimation = bands[b].decimation;
-        const int consumed = analysis_position_ / decimation;
-        const int overlap_size = 2 * extended / decimation;
-        Complex* overlap = decimated_output_buffers_[b].data();
-        if (overlap_size - consumed > 0) ippsMove_32fc(Ipp(overlap + consumed), Ipp(overlap), overlap_size - consumed);
-        if (consumed > 0) ippsZero_32fc(Ipp(overlap + overlap_size - consumed), consumed);
-      }
-      analysis_position_ = 0;
-    }
-
     ippsCopy_32f(bg, scratch.time, length);
     if (extended - length > 0) ippsZero_32f(scratch.time + length, extended - length);
 
@@ -302,6 +330,20 @@ void FirFilterBank::AnalyzeWith(const float* bg, const float* ed, std::complex<f
     // extended / 2 is the conjugate of bin extended - k.
     for (const auto& [first, last] : upper_bins_) {
       for (int k = first; k < last; ++k) spectrum[k] = std::conj(spectrum[extended - k]);
+    }
+
+    // The batch's windows are transformed together, each at its own place in
+    // the scratch: the same products and transforms as one band at a time.
+    const auto batched = static_cast<std::size_t>(batch_bands_);
+    if (batched > 0) {
+      const int band_size = extended / bands[0].decimation;
+      for (std::size_t b = 0; b < batched; ++b) {
+        const int shift = bands[b].bin_shift;
+        ApplyWrapped<ippsMul_32fc>(spectrum, shift, extended, bands[b].analysis_filter.data(),
+                                   scratch.band_spectrum + b * static_cast<std::size_t>(band_size),
+                                   shift & (band_size - 1), band_size, band_size);
+      }
+      batch_dft_->Inverse(scratch.band_spectrum, scratch.band);
     }
 
     for (std::size_t b = 0; b < bands.size(); ++b) {
@@ -314,31 +356,34 @@ void FirFilterBank::AnalyzeWith(const float* bg, const float* ed, std::complex<f
         // The next band's overlap and output lie apart from this one's; the
         // transform below hides their misses.
         const int next_decimation = bands[b + 1].decimation;
-        PrefetchForWrite(decimated_output_buffers_[b + 1].data() + analysis_position_ / next_decimation,
-                         static_cast<std::size_t>((span + next_decimation - 1) / next_decimation) * sizeof(Complex));
+        PrefetchForWrite(decimated_output_buffers_[b + 1].data(),
+                         static_cast<std::size_t>((max_fir - 1 + next_decimation - 1) / next_decimation) *
+                             sizeof(Complex));
         PrefetchForWrite(out[b + 1] + done / next_decimation,
                          static_cast<std::size_t>(length / next_decimation) * sizeof(Complex));
       }
-      ApplyWrapped<ippsMul_32fc>(spectrum, shift, extended, band.analysis_filter.data(), scratch.band_spectrum,
-                                 band_start, band_size, band_size);
-      band_dfts_[b]->Inverse(scratch.band_spectrum, scratch.band);
-
       const Complex* piece = scratch.band;
-      Complex* overlap = decimated_output_buffers_[b].data() + analysis_position_ / decimation;
-      Complex* dst = out[b] + done / decimation;
-      const int head = length / decimation;
+      if (b < batched) {
+        piece += b * static_cast<std::size_t>(band_size);
+      } else {
+        ApplyWrapped<ippsMul_32fc>(spectrum, shift, extended, band.analysis_filter.data(), scratch.band_spectrum,
+                                   band_start, band_size, band_size);
+        band_dfts_[b]->Inverse(scratch.band_spectrum, scratch.band);
+      }
+
       // The piece's convolution covers span full-rate samples, so
       // ceil(span / decimation) decimated ones; cutting at span / decimation
       // drops the last when (max_fir - 1) % decimation != 0, an error above
-      // 1e-6 of the peak for the narrow bands decimated by 64 at 883 taps. The
-      // ceiling fits: analysis_position_ / decimation + ceil(span / decimation) <=
-      // 2 * extended / decimation, and ceil(span / decimation) <= band_size.
+      // 1e-6 of the peak for the narrow bands decimated by 64 at 883 taps.
+      // length is a multiple of decimation, so what stays owed is
+      // ceil((max_fir - 1) / decimation).
+      const int head = length / decimation;
       const int tail = (span + decimation - 1) / decimation;
-      ippsAdd_32fc(Ipp(piece), Ipp(overlap), Ipp(dst), head);
-      if (tail > head) ippsAdd_32fc_I(Ipp(piece + head), Ipp(overlap + head), tail - head);
+      AddPending(piece, head, decimated_output_buffers_[b].data(), tail - head, out[b] + done / decimation);
     }
 
-    analysis_position_ += length;
+    // Pieces are multiples of the largest decimation, which divides extended.
+    analysis_position_ = (analysis_position_ + length) & (extended - 1);
     done += length;
     bg += length;
   }
@@ -355,18 +400,21 @@ void FirFilterBank::SynthesizeWith(const std::complex<float>* const* in, int len
     const int length = std::min(max_process_len_, len - done);
     const int span = max_fir - 1 + length;
 
-    if (synthesis_position_ + span > 2 * extended) {
-      const int consumed = synthesis_position_;
-      if (2 * extended - consumed > 0) {
-        ippsMove_32f(output_buffer_.data() + consumed, output_buffer_.data(), 2 * extended - consumed);
-      }
-      if (consumed > 0) ippsZero_32f(output_buffer_.data() + 2 * extended - consumed, consumed);
-      synthesis_position_ = 0;
-    }
-
     // Only the lower half and the windows' upper bins are ever read.
     ippsZero_32fc(Ipp(spectrum), extended / 2 + 1);
     for (const auto& [first, last] : upper_bins_) ippsZero_32fc(Ipp(spectrum + first), last - first);
+    const auto batched = static_cast<std::size_t>(batch_bands_);
+    if (batched > 0) {
+      const int decimation = bands[0].decimation;
+      const int band_size = extended / decimation;
+      const int count = length / decimation;
+      for (std::size_t b = 0; b < batched; ++b) {
+        Complex* piece = scratch.band + b * static_cast<std::size_t>(band_size);
+        if (count > 0) ippsCopy_32fc(Ipp(in[b] + done / decimation), Ipp(piece), count);
+        if (band_size - count > 0) ippsZero_32fc(Ipp(piece + count), band_size - count);
+      }
+      batch_dft_->Forward(scratch.band, scratch.band_spectrum);
+    }
     for (std::size_t b = 0; b < bands.size(); ++b) {
       const Band& band = bands[b];
       const int decimation = band.decimation;
@@ -379,11 +427,16 @@ void FirFilterBank::SynthesizeWith(const std::complex<float>* const* in, int len
         PrefetchForWrite(in[b + 1] + done / next_decimation,
                          static_cast<std::size_t>(length / next_decimation) * sizeof(Complex));
       }
-      if (count > 0) ippsCopy_32fc(Ipp(in[b] + done / decimation), Ipp(scratch.band), count);
-      if (band_size - count > 0) ippsZero_32fc(Ipp(scratch.band + count), band_size - count);
-      band_dfts_[b]->Forward(scratch.band, scratch.band_spectrum);
-      ApplyWrapped<ippsAddProduct_32fc>(scratch.band_spectrum, band_start, band_size, band.synthesis_filter.data(),
-                                        spectrum, shift, extended, band_size);
+      const Complex* band_spectrum = scratch.band_spectrum;
+      if (b < batched) {
+        band_spectrum += b * static_cast<std::size_t>(band_size);
+      } else {
+        if (count > 0) ippsCopy_32fc(Ipp(in[b] + done / decimation), Ipp(scratch.band), count);
+        if (band_size - count > 0) ippsZero_32fc(Ipp(scratch.band + count), band_size - count);
+        band_dfts_[b]->Forward(scratch.band, scratch.band_spectrum);
+      }
+      ApplyWrapped<ippsAddProduct_32fc>(band_spectrum, band_start, band_size, band.synthesis_filter.data(), spectrum,
+                                        shift, extended, band_size);
     }
 
     // Spectrum of the real part: bin k = 0.5 * (S[k] + conj(S[extended - k])).
@@ -400,11 +453,8 @@ void FirFilterBank::SynthesizeWith(const std::complex<float>* const* in, int len
 
     scratch.real_dft->Backward(spectrum, scratch.time);
 
-    float* pending = output_buffer_.data() + synthesis_position_;
-    ippsAdd_32f(scratch.time, pending, out + done, length);
-    if (span > length) ippsAdd_32f_I(scratch.time + length, pending + length, span - length);
-
-    synthesis_position_ += length;
+    AddPending(scratch.time, length, output_buffer_.data(), span - length, out + done);
+    synthesis_position_ = (synthesis_position_ + length) & (extended - 1);
     done += length;
   }
 }

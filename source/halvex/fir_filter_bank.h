@@ -77,9 +77,12 @@ class FirFilterBank {
   const std::vector<Band>& bands() const noexcept;
   const std::unordered_map<int, Dft<float>>& dfts() const noexcept { return dfts_; }
   const RealDft<float>* real_dft() const noexcept { return real_dft_.get(); }
+  // Input samples taken so far, modulo extended_size().
   int analysis_position() const noexcept { return analysis_position_; }
   int synthesis_position() const noexcept { return synthesis_position_; }
   bool empty() const noexcept { return time_buffer_.data() == nullptr; }
+  // Leading bands whose window transforms run as one batch (0: none).
+  int batch_bands() const noexcept { return batch_bands_; }
 
  private:
   int extended_size_ = 0;
@@ -93,6 +96,8 @@ class FirFilterBank {
   AlignedBuffer<std::complex<float>> band_buffer_;
   AlignedBuffer<std::complex<float>> spectrum_;
   AlignedBuffer<std::complex<float>> band_spectrum_;
+  // What earlier pieces still owe the coming output: ceil((M-1)/D) samples
+  // per band, M - 1 for the synthesis.
   std::vector<AlignedBuffer<std::complex<float>>> decimated_output_buffers_;
   int analysis_position_ = 0;
   AlignedBuffer<float> output_buffer_;
@@ -103,6 +108,11 @@ class FirFilterBank {
   // the bins above E/2 that some band's window reads ([first, last) ranges).
   std::vector<Dft<float>*> band_dfts_;
   std::vector<std::pair<int, int>> upper_bins_;
+  // The first batch_bands_ bands (the narrowest, of one window length of at
+  // most 32 bins) are transformed by one call of batch_dft_, where our IPP
+  // layer gives them the bits of one transform at a time; 0: none.
+  int batch_bands_ = 0;
+  std::unique_ptr<Dft<float>> batch_dft_;
   void LinkBandDfts();
 
   struct Scratch {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <vector>
 #include <stdexcept>
@@ -247,6 +248,30 @@ TEST_F(TwoTrackEngine, BandRuleFollowsPowForEveryExponent) {
       checked += e0 > 0.0f && e1 > 0.0f && e0 != e1;
     }
     EXPECT_GT(checked, 10) << exponent;
+  }
+}
+
+// Every kind of value through the output clamp, at each position of a
+// buffer long enough for the vector loop and its remainder.
+TEST(SanitizeBuffer, ClampsToTheLimitZeroesNanKeepsTheRest) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    float in, out;
+  };
+  const Case cases[] = {{0.0f, 0.0f},   {-0.0f, -0.0f}, {1.5f, 1.5f},     {-2.0f, -2.0f}, {4.0f, 4.0f},
+                        {-4.0f, -4.0f}, {4.5f, 4.0f},   {-1e30f, -4.0f},  {inf, 4.0f},    {-inf, -4.0f},
+                        {nan, 0.0f},    {-nan, 0.0f},   {1e-42f, 1e-42f}, {std::nextafter(4.0f, 5.0f), 4.0f}};
+  for (const Case& c : cases) {
+    for (int at : {0, 5, 16, 36}) {
+      std::vector<float> buffer(37, 1.0f);
+      buffer[static_cast<std::size_t>(at)] = c.in;
+      SanitizeBuffer(4.0f, buffer.data(), static_cast<std::int32_t>(buffer.size()));
+      SCOPED_TRACE(testing::Message() << "input " << c.in << " at " << at);
+      EXPECT_EQ(std::signbit(buffer[static_cast<std::size_t>(at)]), std::signbit(c.out));
+      EXPECT_EQ(buffer[static_cast<std::size_t>(at)], c.out);
+      EXPECT_EQ(std::count(buffer.begin(), buffer.end(), 1.0f), 36);
+    }
   }
 }
 

@@ -111,6 +111,26 @@ TEST(RealDft, DoubleForwardBackward) {
   for (int n : {2, 64, 2048}) CheckRealRoundTrip<double>(n, 1e-12);
 }
 
+// A spectrum built in the transform's own work area comes back with the bits
+// of one passed from elsewhere, without the copy; nonzero imaginary parts at
+// the first and last bins are ignored either way.
+TEST(RealDft, BackwardFromTheWorkAreaGivesTheSameBits) {
+  for (int n : {2, 32, 256, 2048}) {
+    RealDft<float> dft(n);
+    ASSERT_GE(dft.work().size(), static_cast<std::int32_t>((n + 2) * sizeof(float))) << n;
+    halvex::AlignedBuffer<float> ccs(static_cast<std::uint32_t>(n + 2));
+    std::mt19937 rng(static_cast<unsigned>(n));
+    std::uniform_real_distribution<float> u(-1, 1);
+    for (float& v : ccs) v = u(rng);
+    halvex::AlignedBuffer<float> from_elsewhere(static_cast<std::uint32_t>(n)), from_work(static_cast<std::uint32_t>(n));
+    dft.Backward(ccs.data(), from_elsewhere.data());
+    auto* work = reinterpret_cast<float*>(dft.work().data());
+    std::memcpy(work, ccs.data(), (n + 2) * sizeof(float));
+    dft.Backward(work, from_work.data());
+    EXPECT_EQ(std::memcmp(from_elsewhere.data(), from_work.data(), n * sizeof(float)), 0) << n;
+  }
+}
+
 TEST(DftCache, RefusedLengthStillYieldsAnObject) {
   for (int n : {0, -1}) {
     ::testing::internal::CaptureStderr();

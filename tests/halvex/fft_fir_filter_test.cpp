@@ -208,4 +208,41 @@ TEST(DelayLine, WorksInPlace) {
   }
 }
 
+// The fused delay and weighting against Process followed by the multiply,
+// bit for bit, over block lengths below, at and above the delay.
+TEST(DelayLine, ProcessScaledIsProcessThenMultiply) {
+  struct Case {
+    int delay;
+    std::vector<int> blocks;
+  };
+  const Case cases[] = {{0, {1, 5, 3}},
+                        {3, {1, 2, 5, 3, 7, 1, 0, 2, 9}},
+                        {5, {2, 2, 2, 11, 1, 4, 16}},
+                        {14, {28}},
+                        {112, {224, 100, 13, 224, 400}}};
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
+  for (const Case& c : cases) {
+    DelayLine fused(c.delay);
+    DelayLine plain(c.delay);
+    for (int round = 0; round < 6; ++round) {
+      for (int len : c.blocks) {
+        std::vector<std::complex<float>> a(static_cast<std::size_t>(len));
+        std::vector<float> g(a.size());
+        for (std::size_t i = 0; i < a.size(); ++i) {
+          a[i] = {dist(rng), dist(rng)};
+          g[i] = dist(rng);
+        }
+        std::vector<std::complex<float>> b = a;
+        fused.ProcessScaled(a.data(), len, g.data());
+        plain.Process(b.data(), b.data() + b.size(), b.data());
+        for (std::size_t i = 0; i < b.size(); ++i) {
+          b[i] *= g[i];
+          ASSERT_EQ(a[i], b[i]) << "delay " << c.delay << " round " << round << " sample " << i;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <map>
 #include <random>
 #include <vector>
@@ -188,6 +189,41 @@ TEST_F(EngineBankTest, PiecesInsideOneCallEqualSeparateCalls) {
 
 // Two banks on one workspace, calls interleaved, give the bits of banks with
 // scratch of their own (copies share the band filters).
+// The engine's 22 narrowest bands (32-bin windows) are transformed as one
+// batch; the same bands in reverse order (the widest first) are not. Band
+// outputs do not depend on the other bands, so both banks must give the same
+// bits; so must the synthesis of one band alone (its sum meets only zeros).
+TEST_F(EngineBankTest, BatchedWindowsGiveTheBitsOfOneAtATime) {
+  FirFilterBank batched(*configs_);
+  ASSERT_EQ(batched.batch_bands(), 22);
+  std::vector<FirFilterBank::BandConfig> reversed(configs_->rbegin(), configs_->rend());
+  FirFilterBank plain(reversed);
+  ASSERT_EQ(plain.batch_bands(), 0);
+  const int bands = static_cast<int>(configs_->size());
+  const std::vector<float> x = RandomSignal(4 * kBlock, 21);
+  const auto a = AnalyzeInCalls(batched, x, {kBlock});
+  const auto b = AnalyzeInCalls(plain, x, {kBlock});
+  for (int band = 0; band < bands; ++band) {
+    ASSERT_EQ(a[band].size(), b[bands - 1 - band].size());
+    EXPECT_EQ(std::memcmp(a[band].data(), b[bands - 1 - band].data(), a[band].size() * sizeof(Complex)), 0) << band;
+  }
+  for (int band : {0, 3, 11, 21, 22}) {
+    std::vector<std::vector<Complex>> in(static_cast<std::size_t>(bands));
+    std::vector<std::vector<Complex>> in_reversed(static_cast<std::size_t>(bands));
+    for (int k = 0; k < bands; ++k) {
+      in[k].assign(a[k].size(), Complex());
+      in_reversed[bands - 1 - k].assign(a[k].size(), Complex());
+    }
+    in[band] = a[band];
+    in_reversed[bands - 1 - band] = a[band];
+    FirFilterBank s1(*configs_);
+    FirFilterBank s2(reversed);
+    const auto y1 = SynthesizeInCalls(s1, in, 4 * kBlock, {kBlock});
+    const auto y2 = SynthesizeInCalls(s2, in_reversed, 4 * kBlock, {kBlock});
+    EXPECT_EQ(std::memcmp(y1.data(), y2.data(), y1.size() * sizeof(float)), 0) << "synthesis of band " << band;
+  }
+}
+
 TEST_F(EngineBankTest, SharedWorkspaceGivesTheBitsOfOwnScratch) {
   FirFilterBank own_a(*configs_);
   FirFilterBank own_b(own_a);

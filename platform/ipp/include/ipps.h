@@ -25,6 +25,7 @@ enum {
   ippStsNullPtrErr = -8,
   ippStsMemAllocErr = -9,
   ippStsContextMatchErr = -13,
+  ippStsNotSupportedModeErr = -14,
   ippStsFftFlagErr = -15,
 };
 
@@ -61,6 +62,16 @@ IppStatus ippsDFTFwd_CToC_32fc(const Ipp32fc* pSrc, Ipp32fc* pDst, const IppsDFT
                                Ipp8u* pBuffer);
 IppStatus ippsDFTInv_CToC_32fc(const Ipp32fc* pSrc, Ipp32fc* pDst, const IppsDFTSpec_C_32fc* pSpec,
                                Ipp8u* pBuffer);
+/* Our own extension, not in IPP: a spec for count >= 1 complex DFTs of one
+ * length run by one call of ippsDFTFwd_CToC_32fc or ippsDFTInv_CToC_32fc,
+ * transform i taking pSrc[i * length ...] to pDst[i * length ...]. Init
+ * refuses with ippStsNotSupportedModeErr a batch of a length that is not a
+ * multiple of 8, or whose results would not have the bits of one transform
+ * at a time (checked on a probe when the plan is made). */
+IppStatus ippsDFTGetSizeBatch_C_32fc(int length, int count, int flag, IppHintAlgorithm hint, int* pSpecSize,
+                                     int* pSpecBufferSize, int* pBufferSize);
+IppStatus ippsDFTInitBatch_C_32fc(int length, int count, int flag, IppHintAlgorithm hint,
+                                  IppsDFTSpec_C_32fc* pSpec, Ipp8u* pMemInit);
 
 IppStatus ippsDFTGetSize_R_32f(int length, int flag, IppHintAlgorithm hint, int* pSpecSize,
                                int* pSpecBufferSize, int* pBufferSize);

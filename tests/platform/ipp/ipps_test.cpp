@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -65,6 +66,76 @@ TEST(IppsDft, TransformsOnAnUninitialisedSpecTouchNothing) {
   ippsFree(work);
   // Plans are never destroyed: the block that holds them stays.
   kept_plan_block = plan;
+}
+
+// A batch of complex DFTs either gives the bits of its transforms run one at
+// a time through the one-transform plan, aligned, unaligned and in place, or
+// is refused; lengths that are not multiples of 8 are always refused.
+TEST(IppsDft, BatchesGiveTheBitsOfOneAtATimeOrAreRefused) {
+  struct Case {
+    int length, count;
+    bool refused;  // known to be refused whatever FFTW plans
+  };
+  const Case cases[] = {{16, 2, false}, {32, 22, false}, {32, 32, false}, {64, 13, false},
+                        {128, 4, false}, {12, 4, true},  {7, 3, true}};
+  // Plans are never destroyed: the blocks that hold them stay reachable.
+  static auto* kept = new std::vector<Ipp8u*>;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.length << " x " << c.count);
+    const auto one = [](int n) {
+      int spec = 0, init = 0, work = 0;
+      ippsDFTGetSize_C_32fc(n, IPP_FFT_NODIV_BY_ANY, ippAlgHintNone, &spec, &init, &work);
+      Ipp8u* block = ippsMalloc_8u(spec);
+      ippsZero_8u(block, spec);
+      EXPECT_EQ(ippsDFTInit_C_32fc(n, IPP_FFT_NODIV_BY_ANY, ippAlgHintNone,
+                                   reinterpret_cast<IppsDFTSpec_C_32fc*>(block), nullptr),
+                ippStsNoErr);
+      return block;
+    };
+    int spec = 0, init = 0, work = 0;
+    ASSERT_EQ(ippsDFTGetSizeBatch_C_32fc(c.length, c.count, IPP_FFT_NODIV_BY_ANY, ippAlgHintNone, &spec, &init, &work),
+              ippStsNoErr);
+    Ipp8u* batch = ippsMalloc_8u(spec);
+    ippsZero_8u(batch, spec);
+    const IppStatus status = ippsDFTInitBatch_C_32fc(c.length, c.count, IPP_FFT_NODIV_BY_ANY, ippAlgHintNone,
+                                                     reinterpret_cast<IppsDFTSpec_C_32fc*>(batch), nullptr);
+    kept->push_back(batch);
+    if (c.refused) {
+      EXPECT_EQ(status, ippStsNotSupportedModeErr);
+      continue;
+    }
+    if (status == ippStsNotSupportedModeErr) continue;  // FFTW's batch would round otherwise
+    ASSERT_EQ(status, ippStsNoErr);
+    Ipp8u* single = one(c.length);
+    kept->push_back(single);
+    const auto* batch_spec = reinterpret_cast<const IppsDFTSpec_C_32fc*>(batch);
+    const auto* single_spec = reinterpret_cast<const IppsDFTSpec_C_32fc*>(single);
+    const int total = c.length * c.count;
+    // One element more, so that an offset of one gives unaligned arrays.
+    Ipp32fc* src = ippsMalloc_32fc(total + 1);
+    Ipp32fc* a = ippsMalloc_32fc(total + 1);
+    Ipp32fc* b = ippsMalloc_32fc(total + 1);
+    for (int i = 0; i <= total; ++i) src[i] = Ipp32fc{std::sin(0.37f * i), std::cos(1.1f * i) - 0.25f};
+    using Run = IppStatus (*)(const Ipp32fc*, Ipp32fc*, const IppsDFTSpec_C_32fc*, Ipp8u*);
+    for (Run run : {Run{ippsDFTFwd_CToC_32fc}, Run{ippsDFTInv_CToC_32fc}}) {
+      for (int offset : {0, 1}) {
+        ASSERT_EQ(run(src + offset, a + offset, batch_spec, nullptr), ippStsNoErr);
+        for (int t = 0; t < c.count; ++t) {
+          ASSERT_EQ(run(src + offset + t * c.length, b + offset + t * c.length, single_spec, nullptr), ippStsNoErr);
+        }
+        EXPECT_EQ(std::memcmp(a + offset, b + offset, static_cast<std::size_t>(total) * sizeof(Ipp32fc)), 0)
+            << "offset " << offset;
+      }
+      std::memcpy(a, src, static_cast<std::size_t>(total) * sizeof(Ipp32fc));
+      std::memcpy(b, src, static_cast<std::size_t>(total) * sizeof(Ipp32fc));
+      ASSERT_EQ(run(a, a, batch_spec, nullptr), ippStsNoErr);
+      for (int t = 0; t < c.count; ++t) ASSERT_EQ(run(b + t * c.length, b + t * c.length, single_spec, nullptr), 0);
+      EXPECT_EQ(std::memcmp(a, b, static_cast<std::size_t>(total) * sizeof(Ipp32fc)), 0) << "in place";
+    }
+    ippsFree(src);
+    ippsFree(a);
+    ippsFree(b);
+  }
 }
 
 TEST(IppsVector, ComplexArithmetic) {
