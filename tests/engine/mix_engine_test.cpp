@@ -12,6 +12,7 @@
 
 #include "engine/analysis_frame.h"
 #include "engine/engine_driver.h"
+#include "halvex/fir_design.h"
 
 namespace orvanto {
 namespace {
@@ -137,6 +138,33 @@ TEST(MixEngineTest, DecimationIsNeverZero) {
     for (const auto& band : engine.band_configs()) {
       EXPECT_GE(band.decimation, 1) << fs;
       EXPECT_LE(band.decimation, engine.config().max_decimation) << fs;
+    }
+  }
+}
+
+// The kernel is the window convolved with r ones: its length is n + r - 1,
+// every tap is the sum of the r window taps ending there, and every phase of
+// r taps sums to the window's sum (so a constant gain stays constant).
+TEST(GainKernelTest, HannWindowSummedOverABoxOfR) {
+  for (const auto& [n, r] : {std::pair{9, 1}, {9, 4}, {33, 8}, {65, 16}, {5, 3}}) {
+    SCOPED_TRACE(testing::Message() << n << " taps, r " << r);
+    std::vector<float> h(static_cast<std::size_t>(n));
+    halvex::HannWindow(n, h.data(), 1.0 / n);
+    const std::vector<float> k = GainKernel(n, r);
+    ASSERT_EQ(static_cast<int>(k.size()), n + r - 1);
+    double window_sum = 0;
+    for (const float x : h) window_sum += x;
+    for (int p = 0; p < r; ++p) {
+      double phase_sum = 0;
+      for (int i = p; i < static_cast<int>(k.size()); i += r) phase_sum += k[static_cast<std::size_t>(i)];
+      EXPECT_NEAR(phase_sum, window_sum, 1e-6) << "phase " << p;
+    }
+    for (int i = 0; i < static_cast<int>(k.size()); ++i) {
+      double box = 0;
+      for (int j = 0; j < r; ++j) {
+        if (i - j >= 0 && i - j < n) box += h[static_cast<std::size_t>(i - j)];
+      }
+      EXPECT_NEAR(k[static_cast<std::size_t>(i)], box, 1e-7) << i;
     }
   }
 }
