@@ -5,6 +5,14 @@ if(HALVEX_WERROR)
   add_compile_options(-Werror)
 endif()
 
+if(HALVEX_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "HALVEX_FUZZ needs clang (CC=clang CXX=clang++)")
+  endif()
+  # Coverage for the fuzzer in every library; the fuzz programs add the driver.
+  set(HALVEX_SANITIZE "fuzzer-no-link,address,undefined")
+endif()
+
 if(HALVEX_SANITIZE)
   add_compile_options(-fsanitize=${HALVEX_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=${HALVEX_SANITIZE})

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "engine/process_fixture.h"
 #include "processor/processor.h"
+#include "support/host_block.h"
 #include "vst3/hosting/hosting.h"
 
 namespace {

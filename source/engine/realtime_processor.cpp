@@ -172,7 +172,7 @@ void RealtimeProcessor::GatherSharedBlocks(Steinberg::Vst::ProcessData& data, st
   for (int i = shed; i < r; ++i) queue.push(*pointers[i]);
 }
 
-Steinberg::tresult RealtimeProcessor::Process(Steinberg::Vst::ProcessData& data) {
+Steinberg::tresult RealtimeProcessor::Process(Steinberg::Vst::ProcessData& data) noexcept {
   using namespace Steinberg;
   ReceiveParameterChanges(data);
   const int32 n = data.numSamples;

@@ -8,14 +8,14 @@
 
 #include <boost/lockfree/queue.hpp>
 
-#include "halvex/aligned_buffer.h"
-#include "halvex/vst/realtime_processor_base.h"
-#include "engine/analysis_frame.h"
 #include "engine/mix_engine.h"
-#include "engine/parameters.h"
 #include "engine/realtime_processor_config.h"
 #include "engine/shared_track_queue.h"
-#include "engine/track_block.h"
+#include "halvex/aligned_buffer.h"
+#include "halvex/vst/realtime_processor_base.h"
+#include "model/analysis_frame.h"
+#include "model/parameters.h"
+#include "model/track_block.h"
 #include "vst3/ivstaudioprocessor.h"
 
 namespace orvanto {
@@ -29,16 +29,22 @@ class RealtimeProcessor
 
   static constexpr int kTracks = 32;
   static constexpr int kMaxChannels = 8;
-  static constexpr int kBlockSlots = 4096;
-  static constexpr double kShedThreshold = 3686.4;  // 0.9 of the queue
-  static constexpr float kSampleLimit = 1e9f;
+  // One call drains at most the whole shared queue.
+  static constexpr int kBlockSlots = static_cast<int>(OrvantoInterprocessManager::kQueueCapacity);
+  // Blocks kept beyond 0.9 of the queue are shed (the oldest first), so that
+  // senders still find a tenth of it free after a call pushed the rest back.
+  static constexpr double kShedThreshold = 0.9 * kBlockSlots;
 
   // Throws when the configuration is out of range, memory runs out or the
   // shared segment cannot be opened; nothing is left behind.
   explicit RealtimeProcessor(const RealtimeProcessorConfig& config);
   virtual ~RealtimeProcessor();
 
-  Steinberg::tresult Process(Steinberg::Vst::ProcessData& data);
+  // One host block, on the host's processing thread, never two at a time.
+  // Allocates nothing and takes no lock: the buffers are sized to the largest
+  // block at construction, both queues are lock-free on fixed storage and
+  // only pointers are sorted.
+  Steinberg::tresult Process(Steinberg::Vst::ProcessData& data) noexcept;
 
   MixEngine& engine() noexcept { return *engine_; }
   const MixEngine& engine() const noexcept { return *engine_; }
