@@ -180,7 +180,9 @@ TEST_F(IntakeEdgesTest, OutputsAndPlanesAreClamped) {
   for (int pos = 0; pos < 6 * 1792; pos += 512) {
     for (int t = 0; t < 32; ++t) {
       for (int c = 0; c < 2; ++c) {
-        for (int i = 0; i < 512; ++i) host.track(t, c)[i] = ((pos + i) / 7) % 2 != 0 ? 3e9f : -3e9f;
+        // Loud and unequal: the quieter tracks lose most of their level.
+        const float level = 3e9f / static_cast<float>(t + 1);
+        for (int i = 0; i < 512; ++i) host.track(t, c)[i] = ((pos + i) / 7) % 2 != 0 ? level : -level;
       }
     }
     ASSERT_EQ(processor->Process(host.data(512)), kResultOk);
