@@ -204,7 +204,8 @@ TEST(SharedTrackQueueTest, AKilledHostsSegmentIsClearedByTheNextCreation) {
   ::usleep(100000);  // past the segment's construction
   ASSERT_EQ(::kill(killed, SIGKILL), 0);
   ASSERT_EQ(::waitpid(killed, nullptr, 0), killed);
-  EXPECT_TRUE(Exists(SegmentPath(killed))) << "a kill skips the removal at exit";
+  // A kill skips the removal at exit; any process creating its segment from
+  // now on (other tests run side by side) may clear it, the next child must.
 
   const pid_t next = SpawnChild("SharedSegmentChild.OpenAndExit");
   ASSERT_GT(next, 0);
