@@ -9,7 +9,8 @@ bool OffscreenEditor::Open(Steinberg::Vst::IEditController& controller) {
   view = controller.createView(Steinberg::Vst::ViewType::kEditor);
   if (view == nullptr) return false;
   editor = dynamic_cast<orvanto::IOffscreenEditor*>(view);
-  if (editor == nullptr || view->attached(&parent, Steinberg::kPlatformTypeX11EmbedWindowID) != Steinberg::kResultOk) {
+  // No window and no run loop: attached as a host attaches, off screen.
+  if (editor == nullptr || editor->attachOffscreen(&parent) != Steinberg::kResultOk) {
     view->release();
     view = nullptr;
     editor = nullptr;

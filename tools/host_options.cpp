@@ -44,6 +44,10 @@ std::string UsageText() {
          "  --seconds S        length of the built-in tracks (default 8)\n"
          "  --block N          host block in samples, 16 to 8192 (default 512)\n"
          "  --module BUNDLE    the module's bundle folder (default: the one built with the host)\n"
+         "  --editor-window OUT.png\n"
+         "                     opens the module's editor in a window on $DISPLAY (Xvfb will do) while\n"
+         "                     the tracks play, on the run loop a Linux host gives it, and writes what\n"
+         "                     the window shows to OUT.png\n"
          "  --help             this text\n"
          "\n"
          "Exit status: 0 when everything was rendered and written, 1 when something failed\n"
@@ -89,6 +93,12 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
       if (!value(text)) return false;
       if (!WholeNumber(text, options.block) || options.block < 16 || options.block > 8192) {
         error = "--block takes a whole number from 16 to 8192, not \"" + text + "\"";
+        return false;
+      }
+    } else if (arg == "--editor-window") {
+      if (!value(options.editor_window)) return false;
+      if (options.editor_window.empty()) {
+        error = "--editor-window needs a file";
         return false;
       }
     } else if (arg == "--raw") {

@@ -17,6 +17,7 @@ struct Options {
   bool raw = false;      // keep the output's latency
   bool list_params = false;
   bool help = false;
+  std::string editor_window;  // PNG of the editor in a window; empty for none
   std::vector<std::string> sets;  // NAME=VALUE, in the order given
   std::vector<std::string> tracks;
 };

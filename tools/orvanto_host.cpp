@@ -14,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+#include "editor_window.h"
 #include "halvex/vst/on_editor_timer.h"
 #include "host_audio.h"
 #include "host_editor.h"
@@ -125,12 +126,14 @@ struct Job {
   std::unique_ptr<Session> session;
   OffscreenEditor editor;  // goes before the session
   std::string editor_path;
+  std::string window_editor_path;
   std::vector<Setting> settings;
   std::vector<std::string> setting_texts;
   WavWriter input_file, output_file;
   RenderResult render;
   std::vector<Steinberg::uint8> component_state, controller_state;
   bool states_ok = false;
+  std::unique_ptr<EditorWindowSession> window_editor;  // with --editor-window
 };
 
 // The output folder, the tracks at one rate, the module, the settings, and
@@ -188,7 +191,10 @@ int Load(const Options& options, Job& job) {
 int RenderJob(const Options& options, Job& job) {
   Steinberg::Vst::IEditController& controller = job.session->controller();
   auto* timer = dynamic_cast<halvex::vst::IOnEditorTimer*>(&controller);
-  if (!job.editor.Open(controller)) Warn("the module opened no editor");
+  // With a window the editor runs there on its own timer; else off screen,
+  // ticked every 50 ms of audio.
+  const bool in_window = !options.editor_window.empty();
+  if (!in_window && !job.editor.Open(controller)) Warn("the module opened no editor");
   // The open editor's tick asks for frames itself, as in a host.
   const auto tick = [&job, timer] {
     if (job.editor.IsOpen()) {
@@ -207,6 +213,14 @@ int RenderJob(const Options& options, Job& job) {
     if (!line.empty()) std::fputs(line.c_str(), stderr);
   });
   std::string error;
+  if (in_window) {
+    // The editor opens in its window as a Linux host opens it, and its run
+    // loop is served between blocks.
+    job.window_editor = EditorWindowSession::open(&controller, &error);
+    if (job.window_editor == nullptr) return Fail("--editor-window: " + error);
+    EditorWindowSession* editor = job.window_editor.get();
+    hooks.push_back([editor](const BlockInfo&) { editor->pump(); });
+  }
   const bool rendered =
       Render(job.session->plug(), job.tracks, job.rate, options.block, job.settings, hooks, job.render, error);
   std::fputs(progress.Finish().c_str(), stderr);
@@ -217,6 +231,14 @@ int RenderJob(const Options& options, Job& job) {
     const std::string path = options.out + "/editor.png";
     if (!job.editor.SaveAndClose(path)) return Fail("cannot write " + path);
     job.editor_path = path;
+  }
+  if (job.window_editor != nullptr) {
+    // A few ticks more: the editor asks for the last frames and shows them.
+    job.window_editor->pumpFor(400);
+    const bool saved = job.window_editor->savePng(options.editor_window, &error);
+    job.window_editor.reset();
+    if (!saved) return Fail("--editor-window: " + error);
+    job.window_editor_path = options.editor_window;
   }
 
   // Save, restore, and check that the restored states save the same.
@@ -285,6 +307,7 @@ int WriteJob(const Options& options, Job& job) {
               job.controller_state.size(), job.states_ok ? "identically" : "DIFFERENTLY");
   std::printf("references released: %s\n", release.instance && release.host_left == 0 ? "all" : "NOT ALL");
   if (!job.editor_path.empty()) written.push_back(job.editor_path);
+  if (!job.window_editor_path.empty()) written.push_back(job.window_editor_path);
   for (const std::string& path : written) std::printf("wrote: %s\n", path.c_str());
   if (!job.states_ok) status = 1;
   if (!release.instance) status = Fail("the module kept references to its processor or controller");

@@ -62,7 +62,7 @@ class OpenEditor {
     controller_->initialize(host_);
     view_ = controller_->createView(Steinberg::Vst::ViewType::kEditor);
     editor_ = dynamic_cast<orvanto::Editor*>(view_);
-    view_->attached(&window_, Steinberg::kPlatformTypeX11EmbedWindowID);
+    editor_->attachOffscreen(&window_);
     for (int i = 0; i < 20; ++i) nextFrame();
     editor_->fireTimer();
     editor_->frame()->render();

@@ -13,9 +13,27 @@ void Narrow(char8* dst, const char16* src, std::size_t size) {
 
 }  // namespace
 
+namespace {
+
+// One factory per module: its host context's run loop serves every view. A
+// plain counted pointer, released with the factory, never at module unload
+// when the host's object may be gone.
+Linux::IRunLoop*& ContextRunLoop() {
+  static Linux::IRunLoop* run_loop = nullptr;
+  return run_loop;
+}
+
+void SetContextRunLoop(Linux::IRunLoop* run_loop) {
+  if (run_loop != nullptr) run_loop->addRef();
+  if (ContextRunLoop() != nullptr) ContextRunLoop()->release();
+  ContextRunLoop() = run_loop;
+}
+
+}  // namespace
+
 CPluginFactory::CPluginFactory(const PFactoryInfo& info) : factory_info_(info) {}
 
-CPluginFactory::~CPluginFactory() = default;
+CPluginFactory::~CPluginFactory() { SetContextRunLoop(nullptr); }
 
 bool CPluginFactory::registerClass(const PClassInfo* info, CreateFunction create, void* context) {
   if (info == nullptr || create == nullptr) return false;
@@ -126,6 +144,17 @@ tresult PLUGIN_API CPluginFactory::createInstance(FIDString cid, FIDString iid, 
 }
 
 // No run loop is needed: the module starts no timers of the host's.
-tresult PLUGIN_API CPluginFactory::setHostContext(FUnknown* /*context*/) { return kNotImplemented; }
+tresult PLUGIN_API CPluginFactory::setHostContext(FUnknown* context) {
+#if SMTG_OS_LINUX
+  FUnknownPtr<Linux::IRunLoop> run_loop(context);
+  SetContextRunLoop(run_loop.get());
+  return run_loop ? kResultTrue : kResultFalse;
+#else
+  (void)context;
+  return kNotImplemented;
+#endif
+}
+
+IPtr<Linux::IRunLoop> CPluginFactory::hostRunLoop() { return ContextRunLoop(); }
 
 }  // namespace Steinberg

@@ -7,7 +7,7 @@
 namespace VSTGUI {
 
 CFrame::CFrame(const CRect& size, VSTGUIEditorInterface* editor)
-    : CViewContainer(size), editor_(editor), platform_frame_(MakePlatformFrame(*this)) {
+    : CViewContainer(size), editor_(editor), platform_frame_(MakeOffscreenPlatformFrame(*this)) {
   platform_frame_->setSize(size);
 }
 
@@ -18,9 +18,31 @@ CFrame::~CFrame() {
   close();
 }
 
-bool CFrame::open(void* parent, PlatformType type) {
+namespace {
+
+PlatformFrameMaker& FrameMaker() {
+  static PlatformFrameMaker maker = nullptr;
+  return maker;
+}
+
+}  // namespace
+
+PlatformFrameMaker SetPlatformFrameMaker(PlatformFrameMaker maker) {
+  PlatformFrameMaker previous = FrameMaker();
+  FrameMaker() = maker;
+  return previous;
+}
+
+bool CFrame::open(void* parent, PlatformType type, IPlatformFrameConfig* config) {
   if (open_) return false;
-  if (!platform_frame_->open(parent, type)) return false;
+  if (config == nullptr && editor_ != nullptr) config = editor_->getPlatformFrameConfig();
+  PlatformFrameMaker maker = FrameMaker() != nullptr ? FrameMaker() : &MakePlatformFrame;
+  std::unique_ptr<IPlatformFrame> platform = maker(*this, type, config);
+  if (platform == nullptr) return false;
+  platform->setSize(getViewSize());
+  if (!platform->open(parent, type)) return false;
+  // The window's part takes over; what the old one knew of the mouse goes.
+  platform_frame_ = std::move(platform);
   parent_window_ = parent;
   open_ = true;
   invalid();
@@ -36,12 +58,19 @@ void CFrame::close() {
 
 bool CFrame::setSize(CCoord width, CCoord height) {
   const CRect& size = getViewSize();
-  setViewSize(CRect(size.left, size.top, size.left + width, size.top + height), true);
-  return true;
+  const CRect wanted(size.left, size.top, size.left + width, size.top + height);
+  setViewSize(wanted, true);
+  return getViewSize() == wanted;
 }
 
 void CFrame::setViewSize(const CRect& rect, bool invalid) {
   if (rect == getViewSize()) return;
+  if (editor_ != nullptr) {
+    const CRect old_size(getViewSize());
+    if (!editor_->beforeSizeChange(rect, old_size)) return;
+    // The host may have applied the size already, from inside its resize.
+    if (rect == getViewSize()) return;
+  }
   CViewContainer::setViewSize(rect, false);
   setMouseableArea(rect);
   platform_frame_->setSize(rect);
@@ -54,7 +83,27 @@ void CFrame::invalidRect(const CRect& rect) {
   if (!clipped.isEmpty()) platform_frame_->invalidRect(clipped);
 }
 
-void CFrame::idle() { platform_frame_->idle(); }
+namespace {
+
+// Views marked dirty (a control whose value was set) are redrawn at idle,
+// as VSTGUI's frames do.
+void InvalidateDirtyViews(CViewContainer& container) {
+  for (CView* view : container.getChildren()) {
+    if (!view->isVisible()) continue;
+    if (auto* inner = dynamic_cast<CViewContainer*>(view)) {
+      InvalidateDirtyViews(*inner);
+    } else if (view->isDirty()) {
+      view->invalid();
+    }
+  }
+}
+
+}  // namespace
+
+void CFrame::idle() {
+  InvalidateDirtyViews(*this);
+  platform_frame_->idle();
+}
 
 bool CFrame::getCurrentMouseLocation(CPoint& where) const {
   return platform_frame_->getCurrentMousePosition(where);
@@ -106,6 +155,17 @@ bool CFrame::onWheel(const CPoint& where, const float& distance, const CButtonSt
   return CViewContainer::onWheel(where, distance, buttons);
 }
 
+CMouseEventResult CFrame::onMouseExited(CPoint& where, const CButtonState& buttons) {
+  if (mouse_over_view_ != nullptr) {
+    CView* old_view = mouse_over_view_;
+    mouse_over_view_ = nullptr;
+    CPoint at(where);
+    old_view->onMouseExited(at, buttons);
+  }
+  platform_frame_->forgetCurrentMousePosition();
+  return kMouseEventHandled;
+}
+
 void CFrame::onViewRemoved(CView* view) {
   for (CView* v = mouse_over_view_; v != nullptr; v = v->getParentView()) {
     if (v == view) {
@@ -154,6 +214,8 @@ void CFrame::drawRect(CDrawContext* context, const CRect& update_rect) {
     graphics->ResetTransform();
     graphics->SetClip(PixelRect(view_area));
     view->drawRect(context, view_area);
+    // Drawn whole: no longer dirty, whatever the view's own drawing did.
+    if (view_area == view->getViewSize()) view->setDirty(false);
   }
   graphics->Restore(state);
   setDirty(false);

@@ -75,6 +75,7 @@ class OffscreenPlatformFrame : public IPlatformFrame {
     mouse_position_ = where;
     has_mouse_position_ = true;
   }
+  void forgetCurrentMousePosition() override { has_mouse_position_ = false; }
 
   Gdiplus::Bitmap* getOffscreenBitmap() override { return bitmap_.get(); }
 
@@ -90,8 +91,15 @@ class OffscreenPlatformFrame : public IPlatformFrame {
 
 }  // namespace
 
-std::unique_ptr<IPlatformFrame> MakePlatformFrame(CFrame& frame) {
+std::unique_ptr<IPlatformFrame> MakeOffscreenPlatformFrame(CFrame& frame) {
   return std::make_unique<OffscreenPlatformFrame>(frame);
 }
+
+#if !HX_VSTGUI_X11
+std::unique_ptr<IPlatformFrame> MakePlatformFrame(CFrame& frame, PlatformType /*type*/,
+                                                  IPlatformFrameConfig* /*config*/) {
+  return MakeOffscreenPlatformFrame(frame);
+}
+#endif
 
 }  // namespace VSTGUI

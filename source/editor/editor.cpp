@@ -136,6 +136,8 @@ std::string Editor::getStyleLogPath() { return std::string(); }
 
 const halvex::vst::EmbeddedFiles* Editor::getResourceFiles() { return halvex::vst::GetResourceFiles(); }
 
+Steinberg::tresult Editor::attachOffscreen(void* parent) { return attachedOffscreen(parent); }
+
 void Editor::fireTimer() {
   if (timer_ != nullptr) timer_->fire();
 }

@@ -52,6 +52,7 @@ class Editor : public halvex::vst::EditorBase<Parameters>, public IOffscreenEdit
 
   VSTGUI::CFrame* frame() const { return frame_; }
 
+  Steinberg::tresult attachOffscreen(void* parent) override;
   void fireTimer() override;
   bool savePicture(const char* path) override;
   void moveMouse(double x, double y) override;

@@ -1,13 +1,18 @@
-// What an offline host may do with an editor that it attached without a real
-// window: fire its 50 ms timer once, move the mouse over it, and write the
-// whole frame as a PNG file.
+// What an offline host may do with an editor that has no real window: attach
+// it off screen (a host's attach needs a window and a run loop), fire its
+// 50 ms timer once, move the mouse over it, and write the whole frame as a
+// PNG file.
 // Reached by dynamic_cast from the plug view, never through queryInterface.
 #pragma once
+
+#include "vst3/funknown.h"
 
 namespace orvanto {
 
 class IOffscreenEditor {
  public:
+  // Attached as a host attaches, with the frame off screen; removed undoes it.
+  virtual Steinberg::tresult attachOffscreen(void* parent) = 0;
   // One tick of the editor's timer (nothing while the editor is closed).
   virtual void fireTimer() = 0;
   // Draws the whole frame and writes it; false without a frame or on failure.

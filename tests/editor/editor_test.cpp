@@ -61,7 +61,7 @@ TEST_F(EditorTest, OnlyTheEditorViewTypeMakesAViewAndOpenEditorsHearEveryChange)
   EXPECT_NO_THROW(second->setParameter(orvanto::kIntensity, 0.9));  // not open: nothing to change
   EXPECT_EQ(second->findView("ratio_knob"), nullptr);
   int second_window = 0;
-  ASSERT_EQ(second_view->attached(&second_window, kPlatformTypeX11EmbedWindowID), kResultOk);
+  ASSERT_EQ(second->attachOffscreen(&second_window), kResultOk);
   // Opening pushes the controller's values.
   EXPECT_FLOAT_EQ(dynamic_cast<halvex::vst::MyKnob*>(second->findView("ratio_knob"))->getValue(),
                   static_cast<float>(controller_->getParamNormalized(orvanto::kIntensity)));
@@ -165,7 +165,7 @@ TEST_F(EditorTest, KnobsFollowTheirTagsAndStepToTheirPositions) {
   view_->removed();
   EXPECT_NO_THROW(editor_->setParameter(1, 0.2));
   EXPECT_EQ(editor_->findView("ratio_knob"), nullptr);
-  ASSERT_EQ(view_->attached(&window_, kPlatformTypeX11EmbedWindowID), kResultOk);
+  ASSERT_EQ(editor_->attachOffscreen(&window_), kResultOk);
 }
 
 // The editor with the manual opener counted instead of run.
@@ -182,7 +182,7 @@ TEST_F(EditorTest, ContextCommandsResetByTagAsOneWholeGesture) {
   auto* counting = new ManualCountingEditor(controller_);
   view_ = counting;
   editor_ = counting;
-  ASSERT_EQ(view_->attached(&window_, kPlatformTypeX11EmbedWindowID), kResultOk);
+  ASSERT_EQ(editor_->attachOffscreen(&window_), kResultOk);
   log_.clear();
 
   EXPECT_EQ(editor_->executeMenuItem(1003), kResultOk);

@@ -99,7 +99,7 @@ class EditorFixture : public ::testing::Test {
     view_ = controller_->createView(ViewType::kEditor);
     editor_ = dynamic_cast<orvanto::Editor*>(view_);
     ASSERT_NE(editor_, nullptr);
-    ASSERT_EQ(view_->attached(&window_, kPlatformTypeX11EmbedWindowID), kResultOk);
+    ASSERT_EQ(editor_->attachOffscreen(&window_), kResultOk);
     log_.clear();
   }
   void TearDown() override {

@@ -125,6 +125,9 @@ TEST(HostOptions, ValuesAreCheckedAndTracksCounted) {
       {{"--out", ""}, false, "--out needs a folder"},
       {std::vector<std::string>(33, "t.wav"), false, "at most 32 tracks, not 33"},
       {{"--", "--odd-name.wav"}, true, ""},
+      {{"--editor-window"}, false, "--editor-window needs a value"},
+      {{"--editor-window", ""}, false, "--editor-window needs a file"},
+      {{"--editor-window", "e.png", "b.wav"}, true, ""},
   };
   for (const Case& c : cases) {
     std::vector<std::string> storage = {"orvanto-host"};
@@ -141,6 +144,10 @@ TEST(HostOptions, ValuesAreCheckedAndTracksCounted) {
       EXPECT_EQ(options.sets, (std::vector<std::string>{"Output=Dry", "Intensity=75"}));
       EXPECT_TRUE(options.raw);
       EXPECT_EQ(options.tracks, std::vector<std::string>{"a.wav"});
+      EXPECT_TRUE(options.editor_window.empty());
+    }
+    if (c.ok && c.args[0] == "--editor-window") {
+      EXPECT_EQ(options.editor_window, "e.png");
     }
   }
 }

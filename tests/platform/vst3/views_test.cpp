@@ -59,6 +59,9 @@ TEST(Vst3Views, InterfaceIdentifiers) {
       {"IComponentHandler3", &IComponentHandler3::iid, "69F11617 D26B400D A4B6B964 7B6EBBAB"},
       {"IContextMenu", &IContextMenu::iid, "2E93C863 0C9C4588 97DBECF5 AD17817D"},
       {"IContextMenuTarget", &IContextMenuTarget::iid, "3CDF2E75 85D34144 BF86D36B D7C4894D"},
+      {"Linux::IRunLoop", &Linux::IRunLoop::iid, "18C35366 97764F1A 9C5B8385 7A871389"},
+      {"Linux::IEventHandler", &Linux::IEventHandler::iid, "561E65C9 13A0496F 813A2C35 654D7983"},
+      {"Linux::ITimerHandler", &Linux::ITimerHandler::iid, "10BDD94F 41424774 821FAD8F ECA72CA9"},
   };
   for (const IdCase& c : cases) EXPECT_EQ(Words(*c.id), c.words) << c.name;
 }

@@ -15,6 +15,10 @@
 
 using namespace VSTGUI;
 
+// The bits the editor's widgets test, and the others kept clear of them.
+static_assert(kLButton == 2 && kMButton == 4 && kRButton == 8 && kShift == 256 && kControl == 512);
+static_assert(((kAlt | kApple | kDoubleClick | kButton4 | kButton5) & 0x30e) == 0);
+
 namespace {
 
 class GdiplusEnvironment : public ::testing::Environment {

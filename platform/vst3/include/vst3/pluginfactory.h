@@ -4,6 +4,7 @@
 #include <atomic>
 #include <vector>
 
+#include "vst3/iplugview.h"
 #include "vst3/ipluginbase.h"
 
 namespace Steinberg {
@@ -42,7 +43,12 @@ class CPluginFactory : public IPluginFactory3 {
 
   // IPluginFactory3
   tresult PLUGIN_API getClassInfoUnicode(int32 index, PClassInfoW* info) override;
+  // On Linux keeps the context's run loop for the module's views (true when
+  // it has one); elsewhere not implemented.
   tresult PLUGIN_API setHostContext(FUnknown* context) override;
+
+  // The run loop the host context of the module's factory offers; null for none.
+  static IPtr<Linux::IRunLoop> hostRunLoop();
 
   uint32 referenceCount() const { return ref_count_.load(); }
 

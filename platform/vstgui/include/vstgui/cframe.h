@@ -1,7 +1,9 @@
 // VSTGUI stand-in: the frame, the top view of an editor. What the frame needs
 // of the operating system (a window, its redraws, the mouse position) goes
-// through IPlatformFrame; on Linux that is an offscreen PARGB bitmap drawn
-// through our GDI+ layer, with mouse events injected by tests and tools.
+// through IPlatformFrame. The frame always draws into a PARGB bitmap through
+// our GDI+ layer; opened with an X11 configuration (a run loop) it shows that
+// bitmap in a child window of the host's and takes the window's input, else
+// it stays off screen with mouse events injected by tests and tools.
 #pragma once
 
 #include <memory>
@@ -34,28 +36,41 @@ class IPlatformFrame {
   virtual bool getCurrentMousePosition(CPoint& where) const = 0;
   // Where mouse events were last seen (injected events report it here).
   virtual void setCurrentMousePosition(const CPoint& where) = 0;
+  // The mouse left the frame.
+  virtual void forgetCurrentMousePosition() {}
   // The offscreen picture, when the platform draws into one; else null.
   virtual Gdiplus::Bitmap* getOffscreenBitmap() { return nullptr; }
 };
 
-// Makes the platform part for a frame; the default one draws off screen.
-std::unique_ptr<IPlatformFrame> MakePlatformFrame(CFrame& frame);
+// Makes the platform part for a frame opened in a parent window of the given
+// type: an X11 child window when the configuration carries a run loop (and
+// the build has X11), else the off-screen part.
+std::unique_ptr<IPlatformFrame> MakePlatformFrame(CFrame& frame, PlatformType type, IPlatformFrameConfig* config);
+std::unique_ptr<IPlatformFrame> MakeOffscreenPlatformFrame(CFrame& frame);
+// Replaces MakePlatformFrame for frames opened from now on (tests that need
+// no window); null restores it. Returns the previous maker.
+using PlatformFrameMaker = std::unique_ptr<IPlatformFrame> (*)(CFrame&, PlatformType, IPlatformFrameConfig*);
+PlatformFrameMaker SetPlatformFrameMaker(PlatformFrameMaker maker);
 
 class CFrame : public CViewContainer {
  public:
   CFrame(const CRect& size, VSTGUIEditorInterface* editor);
   ~CFrame() override;
 
-  // Opens the frame in the parent window; off screen there is nothing to open
-  // and it only records the parent.
-  bool open(void* parent, PlatformType type = PlatformType::kDefaultNative);
+  // Opens the frame in the parent window. Without a configuration the
+  // editor's is taken; with none the frame stays off screen and only records
+  // the parent. False when the window could not be made (the frame stays
+  // closed, off screen).
+  bool open(void* parent, PlatformType type = PlatformType::kDefaultNative,
+            IPlatformFrameConfig* config = nullptr);
   void close();
   bool isOpen() const { return open_; }
   void* getParentWindow() const { return parent_window_; }
 
   VSTGUIEditorInterface* getEditor() const { return editor_; }
   CFrame* getFrame() const override { return const_cast<CFrame*>(this); }
-  // Resizes the frame (and its offscreen picture), keeping its origin.
+  // Resizes the frame (and its offscreen picture), keeping its origin. The
+  // editor is asked first (the host may follow or refuse); false if refused.
   bool setSize(CCoord width, CCoord height);
   void setViewSize(const CRect& rect, bool invalid = true) override;
 
@@ -71,6 +86,9 @@ class CFrame : public CViewContainer {
   CMouseEventResult onMouseUp(CPoint& where, const CButtonState& buttons) override;
   CMouseEventResult onMouseMoved(CPoint& where, const CButtonState& buttons) override;
   bool onWheel(const CPoint& where, const float& distance, const CButtonState& buttons) override;
+  // The mouse left the frame's window: the hovered view is exited and the
+  // mouse position forgotten.
+  CMouseEventResult onMouseExited(CPoint& where, const CButtonState& buttons) override;
   // The view under the mouse that was last sent onMouseEntered; null for none.
   CView* getMouseOverView() const { return mouse_over_view_; }
   // A view leaves the frame's hierarchy.

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "editor_test_support.h"
+#include "vst3/pluginfactory.h"
 #include "vstgui/cknob.h"
 
 using namespace editor_test;
@@ -370,13 +371,55 @@ class AttachTrackingController : public TestController {
   std::vector<std::string> events;
 };
 
-// The host's frame around the plug view; owned by the test.
+// The host's run loop: records what is registered; nothing runs by itself.
+class RecordingRunLoop : public HostSide<Linux::IRunLoop> {
+ public:
+  tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override {
+    if (std::memcmp(iid, FUnknown::iid, 16) == 0 || std::memcmp(iid, Linux::IRunLoop::iid, 16) == 0) {
+      addRef();
+      *obj = static_cast<Linux::IRunLoop*>(this);
+      return kResultOk;
+    }
+    *obj = nullptr;
+    return kNoInterface;
+  }
+  tresult PLUGIN_API registerEventHandler(Linux::IEventHandler* handler, Linux::FileDescriptor) override {
+    handlers.push_back(handler);
+    return kResultOk;
+  }
+  tresult PLUGIN_API unregisterEventHandler(Linux::IEventHandler* handler) override {
+    return std::erase(handlers, handler) > 0 ? kResultOk : kResultFalse;
+  }
+  tresult PLUGIN_API registerTimer(Linux::ITimerHandler* handler, Linux::TimerInterval ms) override {
+    handler->addRef();
+    timers.push_back(handler);
+    intervals.push_back(ms);
+    return kResultOk;
+  }
+  tresult PLUGIN_API unregisterTimer(Linux::ITimerHandler* handler) override {
+    if (std::erase(timers, handler) == 0) return kResultFalse;
+    handler->release();
+    return kResultOk;
+  }
+  std::vector<Linux::IEventHandler*> handlers;
+  std::vector<Linux::ITimerHandler*> timers;
+  std::vector<Linux::TimerInterval> intervals;
+};
+
+// The host's frame around the plug view, with or without a run loop; owned
+// by the test.
 class TestPlugFrame : public HostSide<IPlugFrame> {
  public:
+  explicit TestPlugFrame(bool with_run_loop = true) : with_run_loop_(with_run_loop) {}
   tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override {
     if (std::memcmp(iid, FUnknown::iid, 16) == 0 || std::memcmp(iid, IPlugFrame::iid, 16) == 0) {
       addRef();
       *obj = static_cast<IPlugFrame*>(this);
+      return kResultOk;
+    }
+    if (with_run_loop_ && std::memcmp(iid, Linux::IRunLoop::iid, 16) == 0) {
+      run_loop.addRef();
+      *obj = static_cast<Linux::IRunLoop*>(&run_loop);
       return kResultOk;
     }
     *obj = nullptr;
@@ -387,14 +430,34 @@ class TestPlugFrame : public HostSide<IPlugFrame> {
     sizes.push_back({size->getWidth(), size->getHeight()});
     return kResultOk;
   }
+  RecordingRunLoop run_loop;
   std::vector<IPlugView*> views;
   std::vector<std::pair<int32, int32>> sizes;
+
+ private:
+  bool with_run_loop_;
 };
 
+// The frame opens off screen here: the window itself is the platform
+// tests' business.
 class HostAttachTest : public EditorFrameTest {
  protected:
+  void SetUp() override {
+    EditorFrameTest::SetUp();
+    previous_maker_ = VSTGUI::SetPlatformFrameMaker(
+        [](VSTGUI::CFrame& frame, VSTGUI::PlatformType, VSTGUI::IPlatformFrameConfig*) {
+          return VSTGUI::MakeOffscreenPlatformFrame(frame);
+        });
+  }
+  void TearDown() override {
+    VSTGUI::SetPlatformFrameMaker(previous_maker_);
+    EditorFrameTest::TearDown();
+  }
   TestController* makeController() override { return new AttachTrackingController(&log_); }
   AttachTrackingController& tracking() { return *static_cast<AttachTrackingController*>(controller_); }
+
+ private:
+  VSTGUI::PlatformFrameMaker previous_maker_ = nullptr;
 };
 
 }  // namespace
@@ -411,12 +474,106 @@ TEST_F(HostAttachTest, AttachingOpensTheEditorAtItsSizeAndRemovingClosesIt) {
   EXPECT_EQ(plug_frame.views, std::vector<IPlugView*>{static_cast<IPlugView*>(editor_)});
   EXPECT_EQ(tracking().events, std::vector<std::string>{"attached"});
   EXPECT_EQ(log_.size(), 37u);  // the values were pushed
+  // The timer runs on the host's loop, at the editor's period.
+  ASSERT_EQ(plug_frame.run_loop.timers.size(), 1u);
+  EXPECT_EQ(plug_frame.run_loop.intervals, std::vector<Linux::TimerInterval>{50});
+  const std::size_t pushed = log_.size();
+  plug_frame.run_loop.timers[0]->onTimer();
+  EXPECT_EQ(log_.size(), pushed);  // a tick, no new values
 
   EXPECT_EQ(editor_->removed(), kResultOk);
   EXPECT_FALSE(editor_->getTimer()->isRunning());
+  EXPECT_TRUE(plug_frame.run_loop.timers.empty());
   EXPECT_EQ(editor_->frame(), nullptr);
   EXPECT_EQ(editor_->resources(), nullptr);
   EXPECT_EQ(tracking().events, (std::vector<std::string>{"attached", "removed"}));
+  ASSERT_EQ(editor_->setFrame(nullptr), kResultOk);
+  EXPECT_EQ(plug_frame.run_loop.references, 1u);  // nothing kept
+}
+
+TEST_F(HostAttachTest, HostsWithoutRunLoopWrongTypesAndRepeatsAreRefusedAndChangeNothing) {
+  TestPlugFrame no_loop(false);
+  ASSERT_EQ(editor_->setFrame(&no_loop), kResultOk);
+  EXPECT_EQ(editor_->attached(&window_, kPlatformTypeX11EmbedWindowID), kResultFalse);
+  EXPECT_FALSE(editor_->getTimer()->isRunning());
+  EXPECT_EQ(editor_->frame(), nullptr);
+  EXPECT_TRUE(no_loop.sizes.empty());
+  EXPECT_TRUE(tracking().events.empty());
+  EXPECT_EQ(editor_->removed(), kResultFalse);  // never attached
+  EXPECT_TRUE(tracking().events.empty());
+
+  TestPlugFrame plug_frame;
+  ASSERT_EQ(editor_->setFrame(&plug_frame), kResultOk);
+  EXPECT_EQ(editor_->attached(&window_, kPlatformTypeHWND), kResultFalse);
+  EXPECT_EQ(editor_->attached(nullptr, kPlatformTypeX11EmbedWindowID), kResultFalse);
+  EXPECT_TRUE(tracking().events.empty());
+  ASSERT_EQ(editor_->attached(&window_, kPlatformTypeX11EmbedWindowID), kResultOk);
+  VSTGUI::CFrame* frame = editor_->frame();
+  EXPECT_EQ(editor_->attached(&window_, kPlatformTypeX11EmbedWindowID), kResultFalse);
+  EXPECT_EQ(editor_->frame(), frame);
+  EXPECT_EQ(plug_frame.run_loop.timers.size(), 1u);
+  EXPECT_EQ(tracking().events, std::vector<std::string>{"attached"});
+  EXPECT_EQ(editor_->removed(), kResultOk);
+  EXPECT_EQ(editor_->removed(), kResultFalse);
+  EXPECT_EQ(tracking().events, (std::vector<std::string>{"attached", "removed"}));
+  ASSERT_EQ(editor_->setFrame(nullptr), kResultOk);
+}
+
+TEST_F(HostAttachTest, AHostContextsRunLoopServesAPlugFrameWithout) {
+  RecordingRunLoop context_loop;
+  auto* factory = new CPluginFactory(PFactoryInfo());
+  EXPECT_EQ(factory->setHostContext(&context_loop), kResultTrue);
+  TestPlugFrame no_loop(false);
+  ASSERT_EQ(editor_->setFrame(&no_loop), kResultOk);
+  EXPECT_EQ(editor_->attached(&window_, kPlatformTypeX11EmbedWindowID), kResultOk);
+  EXPECT_EQ(context_loop.intervals, std::vector<Linux::TimerInterval>{50});
+  EXPECT_EQ(editor_->removed(), kResultOk);
+  EXPECT_TRUE(context_loop.timers.empty());
+  // A context without a loop takes the loop away again.
+  TestPlugFrame plain_context(false);
+  EXPECT_EQ(factory->setHostContext(&plain_context), kResultFalse);
+  EXPECT_EQ(editor_->attached(&window_, kPlatformTypeX11EmbedWindowID), kResultFalse);
+  factory->release();
+  EXPECT_EQ(context_loop.references, 1u);
+  ASSERT_EQ(editor_->setFrame(nullptr), kResultOk);
+}
+
+TEST_F(HostAttachTest, ToolsAttachOffScreenWithoutARunLoop) {
+  EXPECT_EQ(editor_->attachedOffscreen(nullptr), kResultFalse);
+  ASSERT_EQ(editor_->attachedOffscreen(&window_), kResultOk);
+  ASSERT_NE(editor_->frame(), nullptr);
+  EXPECT_TRUE(editor_->frame()->isOpen());
+  EXPECT_EQ(tracking().events, std::vector<std::string>{"attached"});
+  // The caller fires the timer.
+  ASSERT_TRUE(editor_->getTimer()->isRunning());
+  EXPECT_EQ(editor_->getTimer()->fire(), VSTGUI::kMessageNotified);
+  EXPECT_EQ(editor_->attachedOffscreen(&window_), kResultFalse);
+  EXPECT_EQ(editor_->attached(&window_, kPlatformTypeX11EmbedWindowID), kResultFalse);
+  EXPECT_EQ(editor_->removed(), kResultOk);
+  EXPECT_EQ(editor_->frame(), nullptr);
+  EXPECT_FALSE(editor_->getTimer()->isRunning());
+  EXPECT_EQ(tracking().events, (std::vector<std::string>{"attached", "removed"}));
+}
+
+TEST_F(HostAttachTest, TheFramesOwnResizeGoesThroughTheHost) {
+  TestPlugFrame plug_frame;
+  ASSERT_EQ(editor_->setFrame(&plug_frame), kResultOk);
+  ASSERT_EQ(editor_->attached(&window_, kPlatformTypeX11EmbedWindowID), kResultOk);
+  plug_frame.sizes.clear();
+  // The plug-in grows its frame: the host is asked; this host does not call
+  // onSize back, so the frame applies the size itself.
+  EXPECT_TRUE(editor_->frame()->setSize(820, 500));
+  EXPECT_EQ(plug_frame.sizes, (std::vector<std::pair<int32, int32>>{{820, 500}}));
+  EXPECT_EQ(editor_->frame()->getViewSize(), VSTGUI::CRect(0, 0, 820, 500));
+  ViewRect size;
+  editor_->getSize(&size);
+  EXPECT_EQ(size.getWidth(), 820);
+  // The host's own resize is not sent back to it.
+  ViewRect host_size(0, 0, 840, 510);
+  EXPECT_EQ(editor_->onSize(&host_size), kResultTrue);
+  EXPECT_EQ(editor_->frame()->getViewSize(), VSTGUI::CRect(0, 0, 840, 510));
+  EXPECT_EQ(plug_frame.sizes.size(), 1u);
+  editor_->removed();
   ASSERT_EQ(editor_->setFrame(nullptr), kResultOk);
 }
 
