@@ -23,6 +23,16 @@ std::int32_t SmoothingLength(std::int32_t sample_rate, float time, std::int32_t 
 
 }  // namespace
 
+std::vector<float> GainKernel(std::int32_t n, std::int32_t r) {
+  std::vector<float> h(static_cast<std::size_t>(n));
+  halvex::HannWindow(n, h.data(), 1.0 / n);
+  std::vector<float> k(static_cast<std::size_t>(n + r - 1), 0.0f);
+  for (std::int32_t i = 0; i < n; ++i) {
+    for (std::int32_t j = 0; j < r; ++j) k[static_cast<std::size_t>(i + j)] += h[static_cast<std::size_t>(i)];
+  }
+  return k;
+}
+
 MixEngineConfig::MixEngineConfig(const RealtimeProcessorConfig& config)
     : channel_count(config.channels), sample_rate(config.sample_rate) {
   // Below 800 Hz the coarsest decimation would be 0.
@@ -106,14 +116,8 @@ MixEngine::MixEngine(const MixEngineConfig& config) : config_(config) {
       env_prototypes.push_back(std::move(filter));
     }
     {
-      const std::int32_t n = 2 * gain_len_ / d + 1;
-      std::vector<float> h(static_cast<std::size_t>(n));
-      halvex::HannWindow(n, h.data(), 1.0 / n);
-      std::vector<float> k(static_cast<std::size_t>(n + r - 1), 0.0f);
-      for (std::int32_t i = 0; i < n; ++i) {
-        for (std::int32_t j = 0; j < r; ++j) k[static_cast<std::size_t>(i + j)] += h[static_cast<std::size_t>(i)];
-      }
-      halvex::FftFirFilter filter(n + r - 1);
+      const std::vector<float> k = GainKernel(2 * gain_len_ / d + 1, r);
+      halvex::FftFirFilter filter(static_cast<std::int32_t>(k.size()));
       filter.SetFir(k.data(), k.data() + k.size());
       gain_prototypes.push_back(std::move(filter));
     }

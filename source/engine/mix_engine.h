@@ -33,6 +33,12 @@ struct MixEngineConfig {
   explicit MixEngineConfig(const RealtimeProcessorConfig& config);
 };
 
+// The gain smoothing kernel of a band decimated r times less than the
+// coarsest: a Hann window of n taps (scaled by 1 / n) summed over a box of r
+// taps, so gains set at every r-th sample come out as a smooth curve whose
+// r phases weigh alike.
+std::vector<float> GainKernel(std::int32_t n, std::int32_t r);
+
 // Where an engine block's analysis frame goes.
 struct FrameContext {
   RealtimeProcessor* processor = nullptr;  // null: no frame is written

@@ -2,6 +2,18 @@
 
 #include <cstdlib>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define HALVEX_POISON_SLACK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HALVEX_POISON_SLACK 1
+#endif
+#endif
+
+#ifdef HALVEX_POISON_SLACK
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace halvex {
 
 namespace {
@@ -18,12 +30,25 @@ void* AlignedCalloc(std::size_t n) {
   const std::uintptr_t aligned = (raw_address + kAlignment) & ~std::uintptr_t{kAlignment - 1};
   unsigned char* p = raw + (aligned - raw_address);
   p[-1] = static_cast<unsigned char>(aligned - raw_address);
+#ifdef HALVEX_POISON_SLACK
+  // Under the address sanitizer the slack past the block is poisoned, so an
+  // overrun into it is reported like one past any other allocation.
+  ASAN_POISON_MEMORY_REGION(p + n, (raw + n + kExtra) - (p + n));
+#endif
   return p;
 }
 
 void AlignedFree(void* p) noexcept {
   auto* block = static_cast<unsigned char*>(p);
   std::free(block - block[-1]);
+}
+
+bool SlackPoisoned() noexcept {
+#ifdef HALVEX_POISON_SLACK
+  return true;
+#else
+  return false;
+#endif
 }
 
 }  // namespace halvex

@@ -21,6 +21,9 @@ namespace halvex {
 void* AlignedCalloc(std::size_t n);
 // Gives a block from AlignedCalloc back to the heap. Callers test for null.
 void AlignedFree(void* p) noexcept;
+// True in address-sanitizer builds, where the slack past each block is
+// poisoned: reading or writing it is reported as an overrun.
+bool SlackPoisoned() noexcept;
 
 // Owning buffer of plain values (float, double, complex samples). Growth goes
 // to the larger of the request and twice the capacity; shrinking keeps the

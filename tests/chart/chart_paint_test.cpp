@@ -109,6 +109,26 @@ TEST_F(ChartPaint, EachTrackBandInItsColourAndTheCanvasFades) {
   EXPECT_NEAR(Pixel(faded, 285, RowAt(-30.5))[2], a * before, 1e-6);
 }
 
+// A first frame has no curve before it: the band is drawn between the curve
+// and itself, so even a curved first frame paints nothing (closing the curve
+// on itself alone would fill the area under its chord).
+TEST_F(ChartPaint, ACurvedFirstFramePaintsNothing) {
+  ChartState chart(ChartState::Options{false, {}});
+  auto frame = test::MakeLogFrame(kBands, 40.0f, 22000.0f);
+  for (int b = 0; b < kBands; ++b) {
+    const double width = frame->band_edges[b + 1] - frame->band_edges[b];
+    const double distance = std::fabs(b - (kBands - 1) / 2.0);
+    frame->output_energy[0][b] = test::EnergyForLevel(-15.0 - 4.0 * distance, width);
+  }
+  chart.render(*frame);
+  const ChartSnapshot s = chart.copySnapshot();
+  int painted = 0;
+  for (int y = 0; y < s.chart.height(); ++y) {
+    for (int x = 0; x < s.chart.width(); ++x) painted += Pixel(s, x, y)[3] != 0.0f ? 1 : 0;
+  }
+  EXPECT_EQ(painted, 0);
+}
+
 TEST_F(ChartPaint, HoveredTrackIsBrighterAndTheSummaryHidden) {
   ChartState chart(ChartState::Options{false, {}});
   chart.setHoveredTrack(5);

@@ -73,6 +73,48 @@ TEST_F(ChartStatistics, DominanceCountsOnlyInRangeBands) {
   EXPECT_EQ(chart_.copySnapshot().rows[0].share, 0.0f);
 }
 
+// A band counts when its edges reach into 50 Hz to 20 kHz, whatever its
+// centre.
+TEST_F(ChartStatistics, InRangeByTheBandEdges) {
+  struct Case {
+    float lo, hi;
+    bool in_range;
+  };
+  const Case cases[] = {
+      {20.0f, 49.9f, false}, {30.0f, 50.0f, true},     {30.0f, 60.0f, true},      {1000.0f, 1100.0f, true},
+      {19000.0f, 30000.0f, true}, {20000.0f, 21000.0f, true}, {20001.0f, 22000.0f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.lo << " to " << c.hi);
+    ChartState chart(ChartState::Options{false, {}});
+    auto frame = MakeFrame({c.lo, c.hi}, 1);
+    frame->output_energy[0][0] = 1.0f;
+    chart.render(*frame);
+    EXPECT_NEAR(chart.copySnapshot().rows[0].share, c.in_range ? kC : 0.0, 1e-7);
+  }
+}
+
+// The floor falls 10 dB per decade: at 100 Hz it is ten times, at 10 kHz a
+// tenth of the 1 kHz value.
+TEST_F(ChartStatistics, TheDominanceFloorScalesWithOneThousandOverTheCentre) {
+  struct Case {
+    float lo, hi;
+  };
+  for (const Case& c : {Case{90.0f, 110.0f}, Case{9000.0f, 11000.0f}}) {
+    const double fc = 0.5 * (c.lo + c.hi);
+    const double norm = 132.63902308707765 / (c.hi - c.lo);
+    const double threshold = std::pow(10.0, -9.6) * 1000.0 / fc / norm;
+    for (const auto& [factor, share] : {std::pair{0.99, 0.0}, {1.01, kC}}) {
+      SCOPED_TRACE(testing::Message() << fc << " Hz, " << factor << " x the floor");
+      ChartState chart(ChartState::Options{false, {}});
+      auto frame = MakeFrame({c.lo, c.hi}, 1);
+      frame->output_energy[0][0] = static_cast<float>(threshold * factor);
+      chart.render(*frame);
+      EXPECT_NEAR(chart.copySnapshot().rows[0].share, share, 1e-7);
+    }
+  }
+}
+
 TEST_F(ChartStatistics, InterferenceWetAndDry) {
   auto frame = MakeFrame({900.0f, 1100.0f, 1300.0f}, 2);
   // Band 0 goes to track 0, band 1 to track 1 (decided on the outputs).

@@ -58,6 +58,19 @@ TEST(ChartStops, ColourFallsWithThicknessAndSlope) {
   }
 }
 
+// An inner point's slope is the mean of its two one-sided slopes; the ends
+// take their one side. Here 19 dB over a quarter of the width on the left
+// (0.4 at 3 px per dB), flat on the right.
+TEST(ChartStops, InnerStopsAverageTheirTwoSlopes) {
+  const float quarter = kLog50 + 0.25f * (kLog20k - kLog50);
+  const TrackStats stats = Band({{kLog50, -10}, {quarter, -29}, {kLog20k, -29}});
+  const GradientStops s = ChartState::ComputeStops(stats, 0, 0.5f, 570, 320);
+  ASSERT_EQ(s.colours.size(), 5u);
+  EXPECT_EQ(s.colours[1], 0xff6d2b2bu);  // slope 0.4: 0.6 / 1.4
+  EXPECT_EQ(s.colours[2], 0xff7f3232u);  // slope 0.2: 0.6 / 1.2
+  EXPECT_EQ(s.colours[3], 0xff993c3cu);  // flat: 0.6
+}
+
 TEST(ChartStops, PositionsAreClampedAcrossTheChart) {
   const TrackStats stats = Band({{static_cast<float>(std::log10(20.0)), -30},
                                  {kLog1k, -30},

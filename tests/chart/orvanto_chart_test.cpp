@@ -32,7 +32,6 @@ constexpr int kHeight = 492;
 constexpr int kLeft = 40;
 constexpr int kTop = 28;
 constexpr double kPlotW = 570;
-constexpr double kPlotH = 320;
 
 double PlotX(double hz) { return kPlotW * (std::log10(hz) - std::log10(50.0)) / (std::log10(20000.0) - std::log10(50.0)); }
 

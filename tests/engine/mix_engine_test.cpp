@@ -12,6 +12,9 @@
 #include <utility>
 
 #include "engine/engine_driver.h"
+#include "halvex/fft_fir_filter.h"
+#include "halvex/fir_design.h"
+#include "halvex/fir_filter_bank.h"
 #include "model/analysis_frame.h"
 
 namespace orvanto {
@@ -104,6 +107,88 @@ TEST(MixEngineTest, DecimationIsNeverZero) {
     for (const auto& band : engine.band_configs()) {
       EXPECT_GE(band.decimation, 1) << fs;
       EXPECT_LE(band.decimation, engine.config().max_decimation) << fs;
+    }
+  }
+}
+
+// The kernel is the window convolved with r ones: its length is n + r - 1,
+// every tap is the sum of the r window taps ending there, and every phase of
+// r taps sums to the window's sum (so a constant gain stays constant).
+TEST(GainKernelTest, HannWindowSummedOverABoxOfR) {
+  for (const auto& [n, r] : {std::pair{9, 1}, {9, 4}, {33, 8}, {65, 16}, {5, 3}}) {
+    SCOPED_TRACE(testing::Message() << n << " taps, r " << r);
+    std::vector<float> h(static_cast<std::size_t>(n));
+    halvex::HannWindow(n, h.data(), 1.0 / n);
+    const std::vector<float> k = GainKernel(n, r);
+    ASSERT_EQ(static_cast<int>(k.size()), n + r - 1);
+    double window_sum = 0;
+    for (const float x : h) window_sum += x;
+    for (int p = 0; p < r; ++p) {
+      double phase_sum = 0;
+      for (int i = p; i < static_cast<int>(k.size()); i += r) phase_sum += k[static_cast<std::size_t>(i)];
+      EXPECT_NEAR(phase_sum, window_sum, 1e-6) << "phase " << p;
+    }
+    for (int i = 0; i < static_cast<int>(k.size()); ++i) {
+      double box = 0;
+      for (int j = 0; j < r; ++j) {
+        if (i - j >= 0 && i - j < n) box += h[static_cast<std::size_t>(i - j)];
+      }
+      EXPECT_NEAR(k[static_cast<std::size_t>(i)], box, 1e-7) << i;
+    }
+  }
+}
+
+// The envelope of each band is the window-smoothed power sampled at every
+// r-th band sample (the coarsest rate), and the frame reports the block's last
+// such sample: an independent filter bank and smoothing filters give the same
+// values, block after block, for a tone whose level keeps rising.
+TEST(EnvelopeTest, SampledAtTheCoarsestRateAtTheBlocksLastInstant) {
+  MixEngine engine(SmallConfig(44100));
+  const int block = engine.block_len();
+  const int md = engine.config().max_decimation;
+  const auto& configs = engine.band_configs();
+  const int bands = engine.band_count();
+
+  halvex::FirFilterBank bank(configs);
+  halvex::FirFilterBankWorkspace bank_workspace;
+  bank_workspace.Reserve(bank);
+  std::vector<halvex::FftFirFilter> smoothing;
+  halvex::FftFirWorkspace fir_workspace;
+  for (int b = 0; b < bands; ++b) {
+    const int n = 2 * engine.env_len() / configs[b].decimation + 1;
+    std::vector<float> h(static_cast<std::size_t>(n));
+    halvex::HannWindow(n, h.data(), 1.0 / n);
+    smoothing.emplace_back(n);
+    smoothing.back().SetFir(h.data(), h.data() + n);
+    fir_workspace.Reserve(smoothing.back());
+  }
+  std::vector<std::vector<std::complex<float>>> band_signal(static_cast<std::size_t>(bands));
+  std::vector<std::complex<float>*> pointers(static_cast<std::size_t>(bands));
+  for (int b = 0; b < bands; ++b) {
+    band_signal[b].resize(static_cast<std::size_t>(block / configs[b].decimation));
+    pointers[b] = band_signal[b].data();
+  }
+
+  std::vector<float> input(static_cast<std::size_t>(block)), output(static_cast<std::size_t>(block));
+  const float* channel[1] = {input.data()};
+  const float* const* tracks[1] = {channel};
+  float* outputs[1] = {output.data()};
+  for (int k = 0; k < 6; ++k) {
+    for (int i = 0; i < block; ++i) {
+      const double t = static_cast<double>(k * block + i);
+      input[i] = static_cast<float>(1e-4 * t * std::sin(2 * M_PI * 1000.0 * t / 44100.0) +
+                                    0.05 * std::sin(2 * M_PI * 150.0 * t / 44100.0));
+    }
+    engine.Process(tracks, block, outputs, FrameContext{});
+    bank.Analyze(input.data(), input.data() + block, pointers.data(), bank_workspace);
+    for (int b = 0; b < bands; ++b) {
+      const int d = configs[b].decimation;
+      const int l = block / d, r = md / d, m = block / md;
+      std::vector<float> power(static_cast<std::size_t>(l));
+      for (int i = 0; i < l; ++i) power[i] = std::norm(band_signal[b][i]);
+      smoothing[b].Process(power.data(), power.data() + l, power.data(), fir_workspace);
+      const float expected = std::sqrt(std::max(power[static_cast<std::size_t>((m - 1) * r)], 0.0f));
+      ASSERT_NEAR(engine.last_env(0, b, 0), expected, 1e-6f * expected + 1e-12f) << "block " << k << " band " << b;
     }
   }
 }

@@ -1,6 +1,7 @@
 #include "engine/shared_track_queue.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -137,6 +138,13 @@ TEST(SharedSegmentChild, OpenAndExit) {
   ASSERT_NE(*GetShared(), nullptr);
 }
 
+// Run as a child by the test below: opens the segment and waits to be killed.
+TEST(SharedSegmentChild, OpenAndWait) {
+  if (std::getenv("HALVEX_SEGMENT_CHILD") == nullptr) GTEST_SKIP() << "run by AKilledHostsSegmentIsClearedByTheNextCreation";
+  ASSERT_NE(*GetShared(), nullptr);
+  for (;;) ::pause();
+}
+
 TEST(SharedTrackQueueTest, SegmentIsRemovedAtExit) {
   char self[4096] = {};
   ASSERT_GT(::readlink("/proc/self/exe", self, sizeof(self) - 1), 0);
@@ -157,6 +165,60 @@ TEST(SharedTrackQueueTest, SegmentIsRemovedAtExit) {
   struct stat st {};
   EXPECT_NE(::stat(path.c_str(), &st), 0) << path << " left behind";
   ::unlink(path.c_str());
+}
+
+// Starts this test binary as a child that runs one of the tests above.
+pid_t SpawnChild(const char* test) {
+  char self[4096] = {};
+  if (::readlink("/proc/self/exe", self, sizeof(self) - 1) <= 0) return -1;
+  std::string filter = std::string("--gtest_filter=") + test;
+  char* argv[] = {self, filter.data(), nullptr};
+  std::vector<std::string> env_strings = {"HALVEX_SEGMENT_CHILD=1"};
+  for (char** e = environ; *e != nullptr; ++e) env_strings.emplace_back(*e);
+  std::vector<char*> envp;
+  for (auto& s : env_strings) envp.push_back(s.data());
+  envp.push_back(nullptr);
+  pid_t child = 0;
+  return ::posix_spawn(&child, self, nullptr, nullptr, argv, envp.data()) == 0 ? child : -1;
+}
+
+std::string SegmentPath(pid_t pid) {
+  return "/dev/shm/" + MakeSegmentName(SegmentNamePrefix(), static_cast<std::uint32_t>(pid));
+}
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+// A host killed with its segment open leaves it behind; the next process that
+// creates its own clears it, and a segment of a live process stays.
+TEST(SharedTrackQueueTest, AKilledHostsSegmentIsClearedByTheNextCreation) {
+  const pid_t killed = SpawnChild("SharedSegmentChild.OpenAndWait");
+  const pid_t living = SpawnChild("SharedSegmentChild.OpenAndWait");
+  ASSERT_GT(killed, 0);
+  ASSERT_GT(living, 0);
+  for (int i = 0; i < 1000 && !(Exists(SegmentPath(killed)) && Exists(SegmentPath(living))); ++i) ::usleep(10000);
+  ASSERT_TRUE(Exists(SegmentPath(killed)));
+  ASSERT_TRUE(Exists(SegmentPath(living)));
+  ::usleep(100000);  // past the segment's construction
+  ASSERT_EQ(::kill(killed, SIGKILL), 0);
+  ASSERT_EQ(::waitpid(killed, nullptr, 0), killed);
+  // A kill skips the removal at exit; any process creating its segment from
+  // now on (other tests run side by side) may clear it, the next child must.
+
+  const pid_t next = SpawnChild("SharedSegmentChild.OpenAndExit");
+  ASSERT_GT(next, 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(next, &status, 0), next);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_FALSE(Exists(SegmentPath(killed)));
+  EXPECT_TRUE(Exists(SegmentPath(living)));
+
+  ::kill(living, SIGKILL);
+  ::waitpid(living, nullptr, 0);
+  ::unlink(SegmentPath(killed).c_str());
+  ::unlink(SegmentPath(living).c_str());
 }
 
 }  // namespace

@@ -16,6 +16,11 @@ if(NOT exported STREQUAL expected)
   message(FATAL_ERROR "exports are '${exported}', expected '${expected}'")
 endif()
 
+if(DEFINED CHECK_TEXTS AND NOT CHECK_TEXTS)
+  message(STATUS "exports as expected; texts not checked in a sanitizer build")
+  return()
+endif()
+
 # Debug information names our own variables; only what is loaded counts.
 find_program(OBJCOPY objcopy REQUIRED)
 get_filename_component(name ${MODULE} NAME)

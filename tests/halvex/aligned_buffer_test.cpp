@@ -19,8 +19,32 @@ TEST(AlignedCalloc, AlignedZeroedWithSlackAndOffsetByte) {
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % 64, 0u) << n;
     EXPECT_GE(p[-1], 1) << n;
     EXPECT_LE(p[-1], 64) << n;
-    for (std::size_t i = 0; i < n + 64; ++i) ASSERT_EQ(p[i], 0) << n << " at " << i;
+    const std::size_t readable = halvex::SlackPoisoned() ? n : n + 64;
+    for (std::size_t i = 0; i < readable; ++i) ASSERT_EQ(p[i], 0) << n << " at " << i;
     halvex::AlignedFree(p);  // a wrong step back shows under the address sanitizer
+  }
+}
+
+// One element past a buffer's end lands in the slack: the sanitizer build
+// reports it (an off-by-one there once passed every test).
+TEST(AlignedBufferDeathTest, AnOverrunIntoTheSlackIsReported) {
+  if (!halvex::SlackPoisoned()) GTEST_SKIP() << "only the address-sanitizer build poisons the slack";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const std::uint32_t n : {1u, 16u, 17u, 1000u}) {
+    EXPECT_DEATH(
+        {
+          AlignedBuffer<float> b(n);
+          volatile float* data = b.data();
+          data[n] = 1.0f;
+        },
+        "AddressSanitizer") << n;
+    EXPECT_DEATH(
+        {
+          AlignedBuffer<float> b(n);
+          volatile float* data = b.data();
+          static_cast<void>(data[n + 15]);
+        },
+        "AddressSanitizer") << n;
   }
 }
 

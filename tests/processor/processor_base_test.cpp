@@ -39,6 +39,7 @@ class FakeEngine
   using Base = halvex::vst::RealtimeProcessorBase<orvanto::Parameters, ProcessorState, RealtimeProcessorConfig>;
   static inline int alive = 0;
   static inline bool fail_next_build = false;
+  static inline unsigned csr_bits_set_in_process = 0;  // MXCSR bits the call turns on
 
   explicit FakeEngine(const RealtimeProcessorConfig& config) : Base(config) {
     if (fail_next_build) {
@@ -53,6 +54,7 @@ class FakeEngine
     ReceiveParameterChanges(data);
 #if HALVEX_HAS_MXCSR
     modes_seen = _mm_getcsr() & 0x8040u;
+    if (csr_bits_set_in_process != 0) _mm_setcsr(_mm_getcsr() | csr_bits_set_in_process);
 #endif
     return kResultOk;
   }
@@ -644,6 +646,40 @@ TEST_F(ProcessorBaseTest, ProcessFlushesDenormalsAndRestoresTheModes) {
   }
 }
 #endif
+
+#if HALVEX_HAS_MXCSR
+// Only the two flush bits are put back; what the call itself changed in the
+// other bits (here the rounding mode and a raised flag) stays as it left it.
+TEST_F(ProcessorBaseTest, ModesTheCallChangesStayApartFromTheFlushBits) {
+  ProcessSetup setup = MakeSetup(44100.0);
+  ASSERT_EQ(processor_->setupProcessing(setup), kResultOk);
+  const unsigned original = _mm_getcsr();
+  constexpr unsigned kRoundDown = 0x2000u, kPrecisionFlag = 0x20u;
+  FakeEngine::csr_bits_set_in_process = kRoundDown | kPrecisionFlag;
+  for (const unsigned bits : {0u, 0x8000u, 0x40u, 0x8040u}) {
+    const unsigned before = (original & ~0x8040u & ~0x6000u & ~0x3Fu) | bits;
+    _mm_setcsr(before);
+    ProcessData data;
+    processor_->process(data);
+    const unsigned after = _mm_getcsr();
+    _mm_setcsr(original);
+    EXPECT_EQ(after, before | kRoundDown | kPrecisionFlag) << bits;
+  }
+  FakeEngine::csr_bits_set_in_process = 0;
+}
+#endif
+
+// Before initialize there are no buses, so no engine can be built.
+TEST(ProcessorBaseUninitialized, SetupIsRefusedBeforeInitialize) {
+  auto* processor = new TestProcessor;
+  ProcessSetup setup = MakeSetup(44100.0);
+  EXPECT_EQ(processor->setupProcessing(setup), kResultFalse);
+  EXPECT_EQ(processor->engine(), nullptr);
+  EXPECT_EQ(FakeEngine::alive, 0);
+  ProcessData data;
+  EXPECT_EQ(processor->process(data), kResultFalse);
+  EXPECT_EQ(processor->release(), 0u);
+}
 
 TEST(HostRule, MatchesTheListedHostsOnly) {
   struct Case {

@@ -122,6 +122,19 @@ TEST(ProcessorHostRule, ListedHostsStartWithTheTrackBusesOff) {
   OverrideExecutableFileName(nullptr);
 }
 
+// Before initialize the processor has no buses: a set-up builds nothing and
+// processing is refused.
+TEST(ProcessorUninitialized, SetupIsRefusedBeforeInitialize) {
+  auto* processor = new orvanto::Processor;
+  ProcessSetup setup{kRealtime, kSample32, 512, 48000.0};
+  EXPECT_EQ(processor->setupProcessing(setup), kResultFalse);
+  EXPECT_EQ(processor->realtimeProcessor(), nullptr);
+  EXPECT_EQ(processor->getLatencySamples(), 0u);
+  ProcessData data;
+  EXPECT_EQ(processor->process(data), kResultFalse);
+  processor->release();
+}
+
 TEST_F(ProcessorTest, LatencyFollowsEachSetup) {
   struct Case {
     double rate;

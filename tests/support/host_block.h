@@ -16,7 +16,7 @@ namespace orvanto::test {
 
 using namespace Steinberg;
 
-class FakeQueue : public Vst::IParamValueQueue {
+class FakeQueue final : public Vst::IParamValueQueue {
  public:
   FakeQueue(Vst::ParamID id, std::vector<std::pair<int32, double>> points, tresult point_result = kResultOk)
       : id_(id), points_(std::move(points)), point_result_(point_result) {}
@@ -42,7 +42,7 @@ class FakeQueue : public Vst::IParamValueQueue {
   tresult point_result_;
 };
 
-class FakeChanges : public Vst::IParameterChanges {
+class FakeChanges final : public Vst::IParameterChanges {
  public:
   tresult PLUGIN_API queryInterface(const TUID, void** obj) override {
     *obj = nullptr;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -88,6 +89,43 @@ TEST(PendingValueTest, ConcurrentTakersGetEachValueOnce) {
   for (const auto& list : taken) {
     for (float v : list) EXPECT_TRUE(seen.insert(v).second) << "taken twice: " << v;
   }
+}
+
+// Two takers released together on one stored value, round after round:
+// exactly one gets it. A take that reads and then clears in two steps lets
+// both through within a few rounds.
+TEST(PendingValueTest, RacingTakersNeverBothGetOneValue) {
+  PendingValue slot;
+  constexpr int kRounds = 20000;
+  std::atomic<int> round{-1};
+  std::atomic<int> finished{0};
+  std::vector<unsigned char> wins[2] = {std::vector<unsigned char>(kRounds), std::vector<unsigned char>(kRounds)};
+  std::thread takers[2];
+  for (int k = 0; k < 2; ++k) {
+    takers[k] = std::thread([&, k] {
+      for (int r = 0; r < kRounds; ++r) {
+        while (round.load(std::memory_order_acquire) < r) {
+        }
+        float v = -1.0f;
+        wins[k][r] = slot.TryTake(v) && v == static_cast<float>(r) ? 1 : 0;
+        finished.fetch_add(1, std::memory_order_acq_rel);
+      }
+    });
+  }
+  for (int r = 0; r < kRounds; ++r) {
+    slot.Store(static_cast<float>(r));
+    round.store(r, std::memory_order_release);
+    while (finished.load(std::memory_order_acquire) < 2 * (r + 1)) {
+    }
+  }
+  for (auto& t : takers) t.join();
+  int both = 0, neither = 0;
+  for (int r = 0; r < kRounds; ++r) {
+    both += wins[0][r] + wins[1][r] == 2 ? 1 : 0;
+    neither += wins[0][r] + wins[1][r] == 0 ? 1 : 0;
+  }
+  EXPECT_EQ(both, 0);
+  EXPECT_EQ(neither, 0);
 }
 
 TEST(SnapshotExchangeTest, ReadsGiveTheNewestRecordOnce) {

@@ -257,6 +257,40 @@ TEST_F(EditorFrameTest, FullRedrawComesMoreThanFiveSecondsAfterTheLastOne) {
   EXPECT_EQ(editor_->lastRedrawTime(), stored + 50'000'001);
 }
 
+// Counts how often it is drawn.
+class DrawCounter : public VSTGUI::CView {
+ public:
+  DrawCounter() : VSTGUI::CView(VSTGUI::CRect(0, 0, 8, 8)) {}
+  void draw(VSTGUI::CDrawContext* context) override {
+    ++draws;
+    VSTGUI::CView::draw(context);
+  }
+  int draws = 0;
+};
+
+// The full redraw invalidates the whole frame, so the next idle draws every
+// view, also one that nothing else invalidated.
+TEST_F(EditorFrameTest, TheFullRedrawDrawsEveryView) {
+  const std::int64_t built = g_now;
+  ASSERT_TRUE(editor_->open(&window_));
+  auto* counter = new DrawCounter;
+  editor_->addNamedView("counter", counter);
+  editor_->frame()->idle();
+  const int before = counter->draws;
+  g_now = built + 50'000'000;
+  tick();
+  editor_->frame()->idle();
+  EXPECT_EQ(counter->draws, before) << "not yet";
+  g_now = built + 50'000'001;
+  tick();
+  editor_->frame()->idle();
+  EXPECT_EQ(counter->draws, before + 1);
+  g_now += 1;
+  tick();
+  editor_->frame()->idle();
+  EXPECT_EQ(counter->draws, before + 1) << "the next one waits another 5 s";
+}
+
 class TickingEditorTest : public EditorFrameTest {
  protected:
   TestController* makeController() override { return new TickingController(&log_); }

@@ -64,7 +64,7 @@ class TestMenu : public HostSide<IContextMenu> {
 };
 
 // The host's component handler; with_menus gives it the third interface.
-class TestHandler : public HostSide<IComponentHandler, IComponentHandler3> {
+class TestHandler final : public HostSide<IComponentHandler, IComponentHandler3> {
  public:
   explicit TestHandler(std::vector<std::string>* log, bool with_menus = true)
       : log_(log), with_menus_(with_menus) {}

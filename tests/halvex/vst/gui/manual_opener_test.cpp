@@ -238,8 +238,9 @@ TEST(BuiltInManual, PagesShowEveryPictureTheyNameAtItsSize) {
   for (const auto& [name, bytes] : files.files()) {
     if (name.rfind("images/", 0) != 0) continue;
     ASSERT_GE(bytes.size(), 24u) << name;
-    auto word = [&bytes](std::size_t at) {
-      return (bytes[at] << 24) | (bytes[at + 1] << 16) | (bytes[at + 2] << 8) | bytes[at + 3];
+    const auto& data = bytes;  // clang 14 cannot capture a structured binding
+    auto word = [&data](std::size_t at) {
+      return (data[at] << 24) | (data[at + 1] << 16) | (data[at + 2] << 8) | data[at + 3];
     };
     sizes[name] = {word(16), word(20)};
   }

@@ -170,6 +170,23 @@ TEST(Properties, AlignmentKeywordsAreExact) {
                                                            });
 }
 
+TEST(Properties, UnknownKeywordErrorsNameTheirKindAndTheText) {
+  AlignmentProperty alignment;
+  try {
+    alignment.setFromJson(ParseJson(R"("Far")"));
+    ADD_FAILURE() << "no error";
+  } catch (const std::logic_error& e) {
+    EXPECT_STREQ(e.what(), "unknown alignment: Far");
+  }
+  PathPrimitiveProperty path;
+  try {
+    path.setFromJson(ParseJson(R"({"type": "arc", "points": []})"));
+    ADD_FAILURE() << "no error";
+  } catch (const std::logic_error& e) {
+    EXPECT_STREQ(e.what(), "unknown path type: arc");
+  }
+}
+
 TEST(Properties, PathPrimitiveReadsNeedKindAndPoints) {
   const PathPrimitive start{PathPrimitive::kLine, {CPoint(1, 2)}};
   const PathPrimitive bezier{PathPrimitive::kBezier, {CPoint(0, 0), CPoint(1, 1), CPoint(2, 2), CPoint(3, 3)}};

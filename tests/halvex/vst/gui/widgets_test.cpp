@@ -74,6 +74,46 @@ using Owned = std::unique_ptr<T, Forget>;
 
 }  // namespace
 
+// --- The shared widget draw ------------------------------------------------------
+
+// A widget that records the transform it is drawn under and then changes the
+// graphics' state, as real widgets do.
+class StateProbe : public VSTGUI::CView, public IDrawable {
+ public:
+  StateProbe() : VSTGUI::CView(CRect(0, 0, 10, 10)) {}
+  void drawGraphics(Gdiplus::Graphics& graphics) override {
+    Gdiplus::Matrix seen;
+    graphics.GetTransform(&seen);
+    seen.GetElements(elements);
+    graphics.TranslateTransform(7.0f, 9.0f);
+    graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+    graphics.SetCompositingMode(Gdiplus::CompositingModeSourceCopy);
+  }
+  float elements[6] = {};
+};
+
+TEST(DrawWidgetTest, DrawsInFramePixelsAndRestoresTheGraphicsState) {
+  Canvas canvas(20, 20);
+  canvas.graphics.TranslateTransform(50.0f, 3.0f);
+  canvas.graphics.ScaleTransform(2.0f, 2.0f);
+  canvas.graphics.SetSmoothingMode(Gdiplus::SmoothingModeNone);
+  canvas.graphics.SetCompositingMode(Gdiplus::CompositingModeSourceOver);
+  Owned<StateProbe> probe(new StateProbe);
+  probe->setDirty(true);
+  DrawWidget(*probe, *probe, &canvas.context);
+  const float identity[6] = {1, 0, 0, 1, 0, 0};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(probe->elements[i], identity[i]) << i;
+  Gdiplus::Matrix after;
+  canvas.graphics.GetTransform(&after);
+  float elements[6] = {};
+  after.GetElements(elements);
+  const float expected[6] = {2, 0, 0, 2, 50, 3};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(elements[i], expected[i]) << i;
+  EXPECT_EQ(canvas.graphics.GetSmoothingMode(), Gdiplus::SmoothingModeNone);
+  EXPECT_EQ(canvas.graphics.GetCompositingMode(), Gdiplus::CompositingModeSourceOver);
+  EXPECT_FALSE(probe->isDirty());
+}
+
 // --- HXRect -------------------------------------------------------------------
 
 TEST(HXRectTest, NewRectangleHasItsDefaultGeometryAndTakesNoMouse) {
@@ -421,6 +461,31 @@ TEST_F(HXTextTest, SpacedTextDrawsEachCharacterAtItsPitch) {
     for (int x = 0; x < 200; ++x) columns[x] += PixelAt(canvas.bitmap, x, y).a > 64 ? 1 : 0;
   }
   // Each glyph "I" ends at its anchor: 114, 126, 138, 150.
+  for (int anchor : {114, 126, 138, 150}) {
+    int ink = 0;
+    for (int x = anchor - 9; x <= anchor + 1; ++x) ink += columns[x];
+    EXPECT_GT(ink, 5) << anchor;
+  }
+  for (int x = 0; x < 100; ++x) EXPECT_EQ(columns[x], 0) << x;
+  for (int x = 152; x < 200; ++x) EXPECT_EQ(columns[x], 0) << x;
+}
+
+TEST_F(HXTextTest, SpacedNonAsciiTextIsPlacedByUtf16Units) {
+  // Four characters of two UTF-8 bytes each, far aligned: four glyphs whose
+  // right edges stand at the pitch left of x, as for "IIII" (the view's width
+  // alone counts the bytes).
+  HXText& text = make(CPoint(150, 30));
+  text.setProperty("text", ParseJson(R"("\u00cd\u00cd\u00cd\u00cd")"));
+  text.setProperty("alignment", ParseJson(R"("far")"));
+  text.setProperty("font_size", ParseJson("14"));
+  text.setProperty("color", ParseJson("[255, 255, 255, 255]"));
+  text.setProperty("letter_spacing", ParseJson("12"));
+  Canvas canvas(200, 60);
+  text.draw(&canvas.context);
+  std::vector<int> columns(200, 0);
+  for (int y = 0; y < 60; ++y) {
+    for (int x = 0; x < 200; ++x) columns[x] += PixelAt(canvas.bitmap, x, y).a > 64 ? 1 : 0;
+  }
   for (int anchor : {114, 126, 138, 150}) {
     int ink = 0;
     for (int x = anchor - 9; x <= anchor + 1; ++x) ink += columns[x];
