@@ -14,9 +14,9 @@
 #include <tuple>
 #include <vector>
 
-#include "editor/offscreen_editor.h"
 #include "halvex/vst/on_editor_timer.h"
 #include "host_audio.h"
+#include "host_editor.h"
 #include "host_options.h"
 #include "host_parameters.h"
 #include "host_progress.h"
@@ -113,51 +113,6 @@ int ListParameters(const Options& options) {
               ParameterListing(entries).c_str());
   return session->Finish().instance ? 0 : 1;
 }
-
-// The editor as a host opens it (the controller's createView, then attached
-// to a parent), with no real window: the module's frame draws off screen.
-// Removed and released when it goes, if nobody closed it before.
-struct OffscreenEditor {
-  Steinberg::IPlugView* view = nullptr;
-  orvanto::IOffscreenEditor* editor = nullptr;
-  int parent = 0;  // stands for the host's window
-
-  OffscreenEditor() = default;
-  OffscreenEditor(const OffscreenEditor&) = delete;
-  OffscreenEditor& operator=(const OffscreenEditor&) = delete;
-  ~OffscreenEditor() { Close(); }
-
-  bool Open(Steinberg::Vst::IEditController& controller) {
-    view = controller.createView(Steinberg::Vst::ViewType::kEditor);
-    if (view == nullptr) return false;
-    editor = dynamic_cast<orvanto::IOffscreenEditor*>(view);
-    if (editor == nullptr || view->attached(&parent, Steinberg::kPlatformTypeX11EmbedWindowID) != Steinberg::kResultOk) {
-      view->release();
-      view = nullptr;
-      editor = nullptr;
-      return false;
-    }
-    return true;
-  }
-  bool IsOpen() const { return view != nullptr; }
-  void Close() {
-    if (view == nullptr) return;
-    view->removed();
-    view->release();
-    view = nullptr;
-    editor = nullptr;
-  }
-  // Lets the chart worker take the last frames, ticks once more so the
-  // editor shows them, writes the picture, and closes the editor.
-  bool SaveAndClose(const std::string& png_path) {
-    if (view == nullptr) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    editor->fireTimer();
-    const bool saved = editor->savePicture(png_path.c_str());
-    Close();
-    return saved;
-  }
-};
 
 // Everything one run holds. Members go in the reverse order of their
 // declaration, so an early return closes (and removes) unwritten files, then

@@ -195,15 +195,21 @@ bool Save(Canvas& canvas, const std::string& path, bool palette) {
   return std::fclose(file) == 0 && ok;
 }
 
-// ERB-wide band edges from 0 Hz to fs / 2 (the ERB-number scale).
+// Band edges one ERB wide from 0 Hz to fs / 2, as the engine lays them out:
+// each band as wide as the ERB at its low edge; a last piece under half a
+// band joins the band before it.
 std::vector<double> BandEdges(double fs) {
-  auto erb_number = [](double f) { return 21.4 * std::log10(1 + 0.00437 * f); };
-  auto frequency = [](double e) { return (std::pow(10.0, e / 21.4) - 1) / 0.00437; };
-  std::vector<double> edges;
-  const double top = erb_number(fs / 2);
-  for (double e = 0; e < top - 0.5; e += 1) edges.push_back(frequency(e));
-  edges.push_back(fs / 2);
-  return edges;
+  std::vector<double> edges = {0.0};
+  for (;;) {
+    const double low = edges.back();
+    const double high = low + 24.7 + 0.1079 * low;
+    if (high >= fs / 2) {
+      if (fs / 2 - low < 0.5 * (high - low) && edges.size() > 1) edges.back() = fs / 2;
+      else edges.push_back(fs / 2);
+      return edges;
+    }
+    edges.push_back(high);
+  }
 }
 
 double LogX(double f, double x0, double width) {
@@ -226,7 +232,7 @@ void Routing(Canvas& c) {
     }
     const Rgb colour = TrackColour(k - 1);
     c.Box(left, y, box_w, 34, kPanel, colour);
-    c.Text("aux input " + std::to_string(k), left + 12, y + 22, 14, colour);
+    c.Text("aux " + std::to_string(k) + ": track " + std::to_string(k - 1), left + 12, y + 22, 14, colour);
     c.Arrow(left + box_w, y + 17, 330, 262, colour);
     y += 46;
   }
@@ -273,7 +279,7 @@ void Bands(Canvas& c) {
            174, 13, kDim, 0.5);
   }
   c.Text(std::to_string(edges.size() - 1) + " bands at 48 kHz, each one ERB wide:", x0, 200, 14, kText);
-  c.Text("about 26 Hz at the bottom, 2.6 kHz at the top", x0, 220, 14, kDim);
+  c.Text("about 25 Hz at the bottom, over 2 kHz at the top", x0, 220, 14, kDim);
   // Bottom: one band, six tracks, the loudest is the reference.
   c.Text("In one band:", x0, 262, 16, kText, 0, true);
   const double levels[] = {-6, -14, -9, -30, -20, -40};
@@ -282,7 +288,7 @@ void Bands(Canvas& c) {
     const double x = 70 + t * 70;
     const double top = base - (60 + levels[t]) * scale;
     c.Rect(x, top, 44, base - top, TrackColour(t), t == 0 ? 1.0 : 0.75);
-    c.Text(std::to_string(t + 1), x + 22, base + 20, 14, kText, 0.5);
+    c.Text(std::to_string(t), x + 22, base + 20, 14, kText, 0.5);
     if (t == 0) c.Text("loudest", x + 22, top - 8, 13, kAccent, 0.5);
   }
   c.Line(60, base - 54 * scale, 480, base - 54 * scale, kAccent, 1);
@@ -341,7 +347,7 @@ void TrackColumns(Canvas& c) {
     const double x = 40 + k * 80;
     const Rgb colour = TrackColour(k);
     c.Box(x, 70, 64, 330, kPanel, k == 0 ? kAccent : kLine, 4);
-    c.Text(std::to_string(k + 1), x + 32, 104, 22, colour, 0.5, true);
+    c.Text(std::to_string(k), x + 32, 104, 22, colour, 0.5, true);
     c.Rect(x + 10, 300 - share[k] * 150, 18, share[k] * 150, colour, 0.9);
     c.Rect(x + 36, 300 - interference[k] * 150, 18, interference[k] * 150, colour, 0.55);
     c.Rect(x + 10, 330, 44, 40, colour, on[k] ? 0.9 : 0.08);
@@ -360,7 +366,7 @@ void TrackColumns(Canvas& c) {
   c.Text("lit while the track is on", lx, 366, 13, kDim);
   c.Text("click: track off / on", 40, 428, 15, kAccent);
   c.Text("right-click: solo / all on", 40, 450, 15, kAccent);
-  c.Text("track 3 is off", 280, 428, 13, kDim);
+  c.Text("track 2 is off", 280, 428, 13, kDim);
 }
 
 void Knob(Canvas& c, double cx, double cy, double value, const char* title, const std::vector<std::string>& ticks,
@@ -391,9 +397,9 @@ void Knob(Canvas& c, double cx, double cy, double value, const char* title, cons
 void Knobs(Canvas& c) {
   c.Text("The knobs", 24, 34, 22, kText, 0, true);
   Knob(c, 130, 140, 0.5, "Intensity", {"0", "100"}, -1);
-  Knob(c, 400, 140, 1.0 / 3, "Compensation", {"Flat", "10dB", "15dB", "Loud"}, 1);
-  Knob(c, 130, 330, 0.3230075, "Speed", {"1x", "30x"}, -1);
-  Knob(c, 400, 330, 1.0 / 3, "Output", {"Dry", "Mix", "Diff", "Unm."}, 1);
+  Knob(c, 400, 140, 1.0 / 3, "Compensation", {"Flat", "3dB/oct", "4.5dB", "Psycho"}, 1);
+  Knob(c, 130, 330, 0.3230075, "Speed", {"Fast", "Slow"}, -1);
+  Knob(c, 400, 330, 1.0 / 3, "Output", {"Dry", "Wet", "Wet-Dry", "Interf."}, 1);
   c.Text("drag up/down or turn the wheel; the lit label is the step in use", 266, 446, 12, kDim, 0.5);
 }
 
@@ -429,8 +435,9 @@ void ChartGuide(Canvas& c) {
   }
   c.Text("dB", x0 - 48, y0 + h / 2 + 34, 12, kDim);
   c.Text("frequency, Hz (logarithmic)", x0 + w / 2, y0 + h + 40, 12, kDim, 0.5);
-  c.Text("totals (masked): wet, dry", x0 - 20, 62, 12, kText);
-  c.Text("hovered track: share, wet, dry", x0 + 210, 62, 12, kAccent);
+  c.Text("top right: totals (masked), wet and dry", x0 - 20, 62, 12, kText);
+  c.Text("bottom right: the hovered track's", x0 + 180, y0 + h + 56, 12, kAccent);
+  c.Text("share, interference wet and dry", x0 + 180, y0 + h + 72, 12, kAccent);
   c.Text("one curve", 530, 140, 14, kText);
   c.Text("per track,", 530, 158, 14, kText);
   c.Text("in its colour", 530, 176, 14, kText);

@@ -144,6 +144,12 @@ bool Editor::savePicture(const char* path) {
   return frame_ != nullptr && path != nullptr && frame_->saveAsPng(path);
 }
 
+void Editor::moveMouse(double x, double y) {
+  if (frame_ == nullptr) return;
+  VSTGUI::CPoint where(x, y);
+  frame_->onMouseMoved(where, VSTGUI::CButtonState());
+}
+
 const halvex::vst::EmbeddedFiles* Editor::getManualFiles() {
   static const std::unique_ptr<halvex::vst::EmbeddedFiles> files = halvex::vst::BuildManualFiles();
   return files.get();

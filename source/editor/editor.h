@@ -54,6 +54,7 @@ class Editor : public halvex::vst::EditorBase<Parameters>, public IOffscreenEdit
 
   void fireTimer() override;
   bool savePicture(const char* path) override;
+  void moveMouse(double x, double y) override;
 
  private:
   struct Essentials {

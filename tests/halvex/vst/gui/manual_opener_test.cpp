@@ -11,7 +11,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <optional>
+#include <regex>
+#include <set>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -219,6 +222,54 @@ TEST_F(ManualOpenerTest, AShortWriteLeavesNoPartialFile) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_FALSE(fs::exists(folder / "big.bin"));
+}
+
+// The built-in manual: both pages show only pictures that the table holds, at
+// the pictures' own sizes; written out for a browser to look at.
+TEST(BuiltInManual, PagesShowEveryPictureTheyNameAtItsSize) {
+  const EmbeddedFiles& files = *GetManualFiles();
+  const char* output = std::getenv("HALVEX_TEST_OUTPUT");
+  const fs::path folder = fs::path(output != nullptr ? output : "/tmp") / "manual";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  EXPECT_EQ(files.extractAll(folder.string()).size(), files.files().size());
+  // The pictures, as the table lists them, with their sizes.
+  std::map<std::string, std::pair<int, int>> sizes;
+  for (const auto& [name, bytes] : files.files()) {
+    if (name.rfind("images/", 0) != 0) continue;
+    ASSERT_GE(bytes.size(), 24u) << name;
+    auto word = [&bytes](std::size_t at) {
+      return (bytes[at] << 24) | (bytes[at + 1] << 16) | (bytes[at + 2] << 8) | bytes[at + 3];
+    };
+    sizes[name] = {word(16), word(20)};
+  }
+  const std::vector<std::pair<int, int>> expected = {{800, 492}, {346, 160}, {757, 558}, {755, 554},
+                                                      {650, 398}, {529, 457}, {533, 456}, {645, 406},
+                                                      {346, 160}, {464, 203}, {458, 219}, {800, 492}};
+  std::vector<std::pair<int, int>> in_order;
+  for (const auto& [name, size] : sizes) in_order.push_back(size);
+  EXPECT_EQ(in_order, expected);
+  std::map<std::string, std::set<std::string>> shown;
+  for (const char* page : {"manual.html", "manual-ja.html"}) {
+    SCOPED_TRACE(page);
+    const std::string html = files.getText(page);
+    ASSERT_FALSE(html.empty());
+    const std::regex img(R"re(<img src="([^"]+)" width="(\d+)" height="(\d+)")re");
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), img); it != std::sregex_iterator(); ++it) {
+      const std::string src = (*it)[1];
+      SCOPED_TRACE(src);
+      ASSERT_EQ(sizes.count(src), 1u);
+      EXPECT_EQ(sizes[src], std::make_pair(std::stoi((*it)[2]), std::stoi((*it)[3])));
+      EXPECT_TRUE(fs::exists(folder / src));
+      shown[page].insert(src);
+    }
+  }
+  EXPECT_EQ(shown["manual-ja.html"].size(), 10u);
+  EXPECT_EQ(shown["manual.html"].size(), 7u);
+  std::vector<std::string> both;
+  std::set_intersection(shown["manual.html"].begin(), shown["manual.html"].end(), shown["manual-ja.html"].begin(),
+                        shown["manual-ja.html"].end(), std::back_inserter(both));
+  EXPECT_EQ(both.size(), 6u);
 }
 
 // Looks in /proc rather than waiting, which would reap the child itself.
