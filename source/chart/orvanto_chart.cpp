@@ -34,7 +34,12 @@ constexpr float kTiny = 1e-37f;
 double AxisLow() { return std::log10(50.0); }
 double AxisHigh() { return std::log10(20000.0); }
 
-std::int32_t Trunc(float v) { return static_cast<std::int32_t>(v); }
+// Pixels of a size, truncated; a style sheet may give any number, and GDI+
+// makes no bitmap over 32767 pixels a side (nor of none).
+std::int32_t Trunc(float v) {
+  if (!(v > 0.0f)) return 0;
+  return v >= 32767.0f ? 32767 : static_cast<std::int32_t>(v);
+}
 
 // Frequencies of the grid's lines: 50..80, 100..800, 1000..8000 Hz, then
 // 10 and 20 kHz (no line at 90, 900 or 9000 Hz).
@@ -326,8 +331,8 @@ void OrvantoChart::drawFrame(Gdiplus::Graphics& graphics, const CacheKey& key, b
   // beyond its other sides (the view's bounds), the frame's outline half a
   // pixel further; two pixels more keep all of it.
   constexpr float kLeft = 38.0f, kMargin = 26.0f;
-  const std::int32_t fw = static_cast<std::int32_t>(std::ceil(key.w + kLeft + kMargin));
-  const std::int32_t fh = static_cast<std::int32_t>(std::ceil(key.h + 2.0f * kMargin));
+  const std::int32_t fw = Trunc(std::ceil(key.w + kLeft + kMargin));
+  const std::int32_t fh = Trunc(std::ceil(key.h + 2.0f * kMargin));
   if (!frame_ || !(frame_key_ == key)) {
     frame_.reset();
     if (fw > 0 && fh > 0) {

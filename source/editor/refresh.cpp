@@ -185,9 +185,9 @@ void Editor::show(const Essentials& found, const ChartSnapshot& snapshot) {
     }
   }
 
-  const std::string compensation_prefix = names::CompensationTickLabel();
+  const std::string tilt_prefix = names::CompensationTickLabel();
   for (int i = 0; i < 4; ++i) {
-    SetText(*this, names::IndexedName(compensation_prefix, i), i == compensation ? kSelectedTick : kOtherTick);
+    SetText(*this, names::IndexedName(tilt_prefix, i), i == compensation ? kSelectedTick : kOtherTick);
   }
   const std::string output_prefix = names::OutputModeTickLabel();
   for (int i = 0; i < 4; ++i) {

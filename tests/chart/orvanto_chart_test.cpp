@@ -509,6 +509,21 @@ TEST_F(OrvantoChartTest, CurvesOverTheLayerMatchTheStrokedCurves) {
   }
 }
 
+TEST_F(OrvantoChartTest, APlotWithoutAreaShowsOnlyItsFrame) {
+  chart_->layer = FloatRgbaImage(570, 320);
+  chart_->curves = {{{2.0f, -10.0f}, {3.0f, -20.0f}}};
+  chart_->colours = {orvanto::ArgbBytes{255, 255, 0, 0}};
+  for (const double width : {0.0, -5.0, 0.5}) {
+    SCOPED_TRACE(width);
+    chart_->setProperty("chart_width", picojson::value(width));
+    Canvas canvas;
+    render(canvas);
+    // The frame's black inside, left of where the plot would be.
+    EXPECT_LT(Canvas::Green(canvas.at(kLeft - 12, kTop + 100)), 0x3c);
+    EXPECT_FALSE(chart_->hasCompositeBitmap());
+  }
+}
+
 TEST_F(OrvantoChartTest, DrawLeavesTheClipAndTheTransformAsItFoundThem) {
   Canvas canvas;
   Graphics graphics(&canvas.bitmap);
