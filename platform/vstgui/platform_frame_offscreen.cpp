@@ -4,7 +4,7 @@
 #include <cmath>
 #include <memory>
 
-#include <gdiplus.h>
+#include "gdiplus_api.h"
 #include "vstgui/cframe.h"
 
 namespace VSTGUI {

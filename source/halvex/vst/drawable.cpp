@@ -1,6 +1,6 @@
 #include "halvex/vst/drawable.h"
 
-#include <gdiplus.h>
+#include "gdiplus_api.h"
 
 #include "halvex/vst/properties.h"
 #include "vstgui/cview.h"

@@ -9,7 +9,7 @@
 #include <stdexcept>
 
 #include "halvex/hidden.h"
-#include "win32/process.h"
+#include <windows.h>
 
 namespace halvex::vst {
 
