@@ -13,7 +13,7 @@
 #include "processor_fakes.h"
 #include "vst3/hosting/hosting.h"
 #include "vst3/ustring.h"
-#include "win32/process.h"
+#include "support/executable_name.h"
 
 #if HALVEX_HAS_ALLOCATION_COUNTER
 #include "support/allocation_counter.h"

@@ -39,6 +39,60 @@ const int g_hooks_installed = __sanitizer_install_malloc_and_free_hooks(OnMalloc
 
 }  // namespace
 
+#elif defined(_WIN32)
+
+// Every call the executable makes to the C runtime's allocators, the
+// statically linked C++ runtime's operator new included, goes through its
+// import table: the entries are replaced by counting forwarders when the
+// process starts.
+#include "win32/import_table.h"
+
+namespace {
+
+using MallocFunction = void* (*)(std::size_t);
+using CallocFunction = void* (*)(std::size_t, std::size_t);
+using ReallocFunction = void* (*)(void*, std::size_t);
+using AlignedMallocFunction = void* (*)(std::size_t, std::size_t);
+
+MallocFunction real_malloc = nullptr;
+CallocFunction real_calloc = nullptr;
+ReallocFunction real_realloc = nullptr;
+AlignedMallocFunction real_aligned_malloc = nullptr;
+
+void* CountedMalloc(std::size_t size) {
+  Count();
+  return real_malloc(size);
+}
+void* CountedCalloc(std::size_t count, std::size_t size) {
+  Count();
+  return real_calloc(count, size);
+}
+void* CountedRealloc(void* pointer, std::size_t size) {
+  Count();
+  return real_realloc(pointer, size);
+}
+void* CountedAlignedMalloc(std::size_t size, std::size_t alignment) {
+  Count();
+  return real_aligned_malloc(size, alignment);
+}
+
+template <typename F>
+void Replace(const char* name, F counted, F& real) {
+  // Null when not imported: then nothing calls the forwarder, the calls go
+  // uncounted and the counter's own test fails.
+  real = reinterpret_cast<F>(hx_win32::ReplaceImportedFunction(name, reinterpret_cast<void*>(counted)));
+}
+
+const bool g_hooks_installed = [] {
+  Replace("malloc", &CountedMalloc, real_malloc);
+  Replace("calloc", &CountedCalloc, real_calloc);
+  Replace("realloc", &CountedRealloc, real_realloc);
+  Replace("_aligned_malloc", &CountedAlignedMalloc, real_aligned_malloc);
+  return true;
+}();
+
+}  // namespace
+
 #else
 
 // glibc's own entry points, which the replacements forward to.

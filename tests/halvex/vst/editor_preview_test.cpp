@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include <gdiplus.h>
+#include "gdiplus_api.h"
 
 #include "editor_test_support.h"
 #include "halvex/vst/hx_line.h"

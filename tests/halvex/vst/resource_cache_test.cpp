@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include <gdiplus.h>
+#include "gdiplus_api.h"
 
 #include "halvex/vst/embedded_files.h"
 #include "halvex/vst/resource_cache.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include <gdiplus.h>
+#include "gdiplus_api.h"
 
 #include "vstgui/vstgui.h"
 
