@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "halvex/vst/float_rgba_image.h"
+#include "halvex/vst/gui/float_rgba_image.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // GDI+ helpers of the chart painter.
 #pragma once
 
-#include "halvex/vst/float_rgba_image.h"
+#include "halvex/vst/gui/float_rgba_image.h"
 
 namespace Gdiplus {
 class GpImage;

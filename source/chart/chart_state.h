@@ -15,8 +15,8 @@
 
 #include "chart/curve_point.h"
 #include "chart/spin_lock_guard.h"
-#include "engine/analysis_frame.h"
-#include "halvex/vst/float_rgba_image.h"
+#include "halvex/vst/gui/float_rgba_image.h"
+#include "model/analysis_frame.h"
 
 namespace orvanto {
 

@@ -4,8 +4,8 @@
 
 #include "chart/chart_state.h"
 #include "controller/controller_traits.h"
-#include "engine/parameters.h"
 #include "halvex/vst/controller_base.h"
+#include "model/parameters.h"
 #include "vst3/editorview.h"
 
 namespace orvanto {

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "controller/parameter_texts.h"
-#include "engine/parameters.h"
 #include "halvex/vst/controller_base.h"
+#include "model/parameters.h"
 
 namespace halvex::vst {
 

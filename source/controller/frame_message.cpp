@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "engine/analysis_frame.h"
-#include "halvex/vst/processor_base.h"
+#include "halvex/vst/message_ids.h"
+#include "model/analysis_frame.h"
 
 namespace orvanto {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/parameters.h"
+#include "model/parameters.h"
 
 namespace orvanto {
 

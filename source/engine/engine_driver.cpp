@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "halvex/numeric.h"
-#include "engine/analysis_frame.h"
 #include "engine/mix_engine.h"
-#include "engine/parameters.h"
 #include "engine/realtime_processor.h"
+#include "halvex/numeric.h"
+#include "model/analysis_frame.h"
+#include "model/parameters.h"
 
 namespace orvanto {
 

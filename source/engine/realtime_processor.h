@@ -8,14 +8,14 @@
 
 #include <boost/lockfree/queue.hpp>
 
-#include "halvex/aligned_buffer.h"
-#include "halvex/vst/realtime_processor_base.h"
-#include "engine/analysis_frame.h"
 #include "engine/mix_engine.h"
-#include "engine/parameters.h"
 #include "engine/realtime_processor_config.h"
 #include "engine/shared_track_queue.h"
-#include "engine/track_block.h"
+#include "halvex/aligned_buffer.h"
+#include "halvex/vst/realtime_processor_base.h"
+#include "model/analysis_frame.h"
+#include "model/parameters.h"
+#include "model/track_block.h"
 #include "vst3/ivstaudioprocessor.h"
 
 namespace orvanto {

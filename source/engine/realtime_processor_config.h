@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "engine/parameters.h"
+#include "model/parameters.h"
 
 namespace orvanto {
 

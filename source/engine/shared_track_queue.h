@@ -9,7 +9,7 @@
 
 #include <boost/lockfree/queue.hpp>
 
-#include "engine/track_block.h"
+#include "model/track_block.h"
 
 namespace orvanto {
 

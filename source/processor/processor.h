@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "engine/parameters.h"
 #include "engine/realtime_processor.h"
 #include "halvex/vst/processor_base.h"
+#include "model/parameters.h"
 
 namespace orvanto {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/analysis_frame.h"
+#include "model/analysis_frame.h"
 
 namespace orvanto::test {
 

@@ -11,8 +11,8 @@
 
 #include "controller/controller.h"
 #include "controller_test_host.h"
-#include "engine/parameters.h"
 #include "engine/process_fixture.h"
+#include "model/parameters.h"
 #include "processor/processor.h"
 
 using namespace Steinberg;

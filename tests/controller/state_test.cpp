@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "controller_test_host.h"
-#include "engine/parameters.h"
+#include "model/parameters.h"
 #include "test_controller.h"
 
 using namespace Steinberg;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "controller/controller_traits.h"
-#include "engine/parameters.h"
 #include "halvex/vst/controller_base.h"
+#include "model/parameters.h"
 #include "vst3/editorview.h"
 #include "vst3/hosting/hosting.h"
 

@@ -10,8 +10,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "engine/analysis_frame.h"
 #include "engine/engine_driver.h"
+#include "model/analysis_frame.h"
 
 namespace orvanto {
 namespace {

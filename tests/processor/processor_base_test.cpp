@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/analysis_frame.h"
-#include "engine/parameters.h"
 #include "engine/realtime_processor_config.h"
 #include "halvex/vst/realtime_processor_base.h"
+#include "model/analysis_frame.h"
+#include "model/parameters.h"
 #include "processor_fakes.h"
 #include "vst3/hosting/hosting.h"
 #include "vst3/ustring.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/analysis_frame.h"
 #include "engine/process_fixture.h"
+#include "model/analysis_frame.h"
 #include "processor_fakes.h"
 #include "vst3/hosting/hosting.h"
 #include "vst3/ustring.h"

@@ -16,8 +16,10 @@
 
 #include "halvex/error_sink.h"
 #include "halvex/text_conversion.h"
+#include "halvex/vst/message_ids.h"
 #include "halvex/vst/on_editor_timer.h"
-#include "halvex/vst/processor_base.h"
+#include "halvex/vst/report_exception.h"
+#include "halvex/vst/state_stream.h"
 #include "vst3/editorview.h"
 #include "vst3/ibstream.h"
 #include "vst3/ivstmessage.h"
@@ -34,8 +36,8 @@ namespace halvex::vst {
 //   static std::string ValueText(ParamID, float value);   // tags below kCount
 //   static std::string Key(ParamID);                      // state key
 //   static std::string WriterText();                      // the controller's writer text
-// The state stream's format and its extra members are the processor's
-// (processor_base.h): one format for both sides.
+// The state stream's format and its extra members are shared with the
+// processor (state_stream.h): one format for both sides.
 template <class Parameters>
 struct ControllerTraits;
 

@@ -1,6 +1,7 @@
 // The framework's VST 3 audio processor: buses from the concrete class's
 // hooks, an engine rebuilt on every accepted set-up, process with denormals
-// flushed, the "b0" activity message and the JSON state stream.
+// flushed, the "b0" activity message and the JSON state stream
+// (state_stream.h).
 //
 // Derived: the concrete class, whose hooks getInputBusCount, getInputBusName,
 // getInputBusType, getInputBusFlags and createRealtimeProcessor are called
@@ -21,7 +22,9 @@
 #include <vector>
 
 #include "halvex/error_sink.h"
+#include "halvex/vst/message_ids.h"
 #include "halvex/vst/report_exception.h"
+#include "halvex/vst/state_stream.h"
 #include "vst3/ibstream.h"
 #include "vst3/ivstmessage.h"
 #include "vst3/vstaudioeffect.h"
@@ -53,21 +56,8 @@ inline void WriteMxcsr(unsigned csr) noexcept { _mm_setcsr(csr); }
 
 namespace halvex::vst {
 
-// Identifiers of the messages between processor and controller.
-inline constexpr char kActiveMessageId[] = "b0";         // processor -> controller, int "b0"
-inline constexpr char kActiveAttributeId[] = "b0";
-inline constexpr char kLatencyMessageId[] = "b1";        // processor -> controller
-inline constexpr char kFrameRequestMessageId[] = "b2";   // controller -> processor
-inline constexpr char kFramesMessageId[] = "u0";         // processor -> controller
-inline constexpr char kFrameDataAttributeId[] = "uk0";   // binary: the frames
-inline constexpr char kFrameCountAttributeId[] = "uk1";  // int: number of frames
-
-// The two members every state text carries besides the parameters (hidden
-// texts, decoded on each call), and the processor's own writer text.
-std::string StateVersionKey();
-std::string StateWriterKey();
+// The processor's writer text in its state (hidden text, decoded on each call).
 std::string ProcessorWriterText();
-inline constexpr double kStateVersion = 2;
 
 // Bus names (hidden texts).
 std::wstring InputBusNamePrefix();
@@ -81,24 +71,6 @@ std::wstring DecimalWText(int value);
 bool IsListedHostPath(const std::string& path);
 // The host process's executable, as GetModuleFileNameA reports it.
 std::string HostExecutablePath();
-
-// Reads a state stream's int32 little-endian length and that many bytes of
-// text. Anything but kResultOk with the full count, or a negative length, is
-// kResultFalse. Memory grows only with the bytes actually read (64 KiB per
-// read), so a corrupt length cannot make us allocate gigabytes up front.
-Steinberg::tresult ReadStateText(Steinberg::IBStream* stream, std::string& text);
-// Writes the length, then the text; each write must be whole.
-Steinberg::tresult WriteStateText(Steinberg::IBStream* stream, const std::string& text);
-// Parses the text; kResultFalse on a parse error or when the top level is no
-// object. A number beyond the double range throws (std::overflow_error).
-Steinberg::tresult ParseStateObject(const std::string& text, picojson::object& object);
-// The hook a loaded object passes through before it is read: looks up
-// "version" and returns the object unchanged.
-picojson::object MigrateState(picojson::object object);
-// A loaded member as a float: true for a JSON number within the float range.
-// A larger magnitude would become infinite, which no later state could write
-// (JSON has no infinity), so the caller treats it like a missing member.
-bool StateMemberToFloat(const picojson::value& member, float& out);
 
 // Sets the calling thread's flush-to-zero and denormals-are-zero modes for
 // its lifetime, then puts both bits back as they were, leaving the others.
