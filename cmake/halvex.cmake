@@ -16,6 +16,12 @@ if(HALVEX_SANITIZE)
   endif()
 endif()
 
+# Clang calls libatomic where GCC inlines (is_lock_free of the shared queue's
+# atomics), so a clang build links it.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  link_libraries(atomic)
+endif()
+
 if(NOT CMAKE_BUILD_TYPE)
   set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "" FORCE)
 endif()

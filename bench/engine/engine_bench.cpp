@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/process_fixture.h"
-#include "engine/realtime_processor.h"
 #include "dft_floor.h"
+#include "engine/realtime_processor.h"
+#include "support/host_block.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "dft_floor.h"
-#include "engine_band_layout.h"
 #include "halvex/dft.h"
+#include "halvex/erb_bands.h"
 #include "halvex/fft_fir_filter.h"
 #include "halvex/fir_design.h"
 #include "halvex/fir_filter_bank.h"
@@ -27,6 +27,9 @@
 namespace {
 
 constexpr int kFs = 44100;
+// The mix engine's band layout at 44.1 kHz: 883 taps (20 ms), decimations up to 64.
+constexpr int kEngineFirLength = 883;
+constexpr int kEngineMaxDecimation = 64;
 constexpr int kBlock = 1792;
 
 struct BankRun {
@@ -37,7 +40,7 @@ struct BankRun {
   std::vector<std::complex<float>*> analysis_ptrs;
   std::vector<const std::complex<float>*> synthesis_ptrs;
 
-  BankRun() : bank(halvex::testing::EngineBandConfigs(kFs)), input(kBlock), output(kBlock) {
+  BankRun() : bank(halvex::DesignErbBands(halvex::CreateErbBands(1.0f, kFs), kFs, kEngineFirLength, kEngineMaxDecimation)), input(kBlock), output(kBlock) {
     std::mt19937 rng(1);
     std::uniform_real_distribution<float> u(-1, 1);
     for (float& x : input) x = u(rng);

@@ -1,13 +1,20 @@
 // A host block through the processor, a frame request, and a state round trip.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <vector>
 
-#include "engine/process_fixture.h"
 #include "processor/processor.h"
+#include "support/host_block.h"
 #include "vst3/hosting/hosting.h"
 
 namespace {
+
+long PeakResidentKilobytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -113,5 +120,21 @@ void BM_StateRoundTrip(benchmark::State& state) {
 BENCHMARK(BM_StateRoundTrip)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// A processing set-up at a common rate and at the highest one accepted; the
+// resident set's peak is reported as a counter.
+void BM_Setup(benchmark::State& state) {
+  const double rate = static_cast<double>(state.range(0));
+  auto* processor = new orvanto::Processor;
+  processor->initialize(nullptr);
+  for (auto _ : state) {
+    ProcessSetup setup{kRealtime, kSample32, 1024, rate};
+    if (processor->setupProcessing(setup) != kResultOk) state.SkipWithError("set-up refused");
+  }
+  state.counters["peak_rss_mb"] = static_cast<double>(PeakResidentKilobytes()) / 1024.0;
+  processor->terminate();
+  processor->release();
+}
+BENCHMARK(BM_Setup)->Arg(48000)->Arg(768000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

@@ -8,8 +8,10 @@
 // The hot loops get an AVX2 clone beside the baseline one where the platform
 // can pick between them at load time (ELF ifuncs). No FMA: both clones round
 // alike, so results do not depend on the machine.
-#if defined(__GNUC__) && defined(__x86_64__) && defined(__ELF__) && !defined(__SANITIZE_ADDRESS__) && \
-    !defined(__SANITIZE_THREAD__)
+// GCC only: clang (14) emits the resolver of such clones but not the clones,
+// so a clang build would not link; sanitizer builds keep one version too.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__ELF__) && \
+    !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 #define HX_IPP_HOT __attribute__((target_clones("avx2", "default")))
 #else
 #define HX_IPP_HOT

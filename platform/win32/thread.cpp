@@ -25,6 +25,16 @@ int NiceOffset(int priority) {
   if (priority >= THREAD_PRIORITY_TIME_CRITICAL) return -20;
   return -5 * priority;
 }
+
+// The level last set on this thread and the nice value it gave: near the end
+// of the nice range the offset is capped, so the level is not readable from
+// the nice value alone.
+struct SetLevel {
+  bool valid = false;
+  int level = THREAD_PRIORITY_NORMAL;
+  int nice = 0;
+};
+thread_local SetLevel t_set_level;
 #endif
 
 }  // namespace
@@ -48,7 +58,12 @@ BOOL SetThreadPriority(HANDLE thread, int priority) {
   int nice = base + NiceOffset(priority);
   if (nice > 19) nice = 19;
   if (nice < -20) nice = -20;
-  return ::setpriority(PRIO_PROCESS, static_cast<id_t>(ThreadId()), nice) == 0 ? TRUE : FALSE;
+  if (::setpriority(PRIO_PROCESS, static_cast<id_t>(ThreadId()), nice) != 0) return FALSE;
+  const int level = priority <= THREAD_PRIORITY_IDLE            ? THREAD_PRIORITY_IDLE
+                    : priority >= THREAD_PRIORITY_TIME_CRITICAL ? THREAD_PRIORITY_TIME_CRITICAL
+                                                                : priority;
+  t_set_level = SetLevel{true, level, nice};
+  return TRUE;
 #else
   (void)priority;
   return FALSE;
@@ -62,6 +77,8 @@ int GetThreadPriority(HANDLE thread) {
   const int base = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::getpid()));
   const int own = ::getpriority(PRIO_PROCESS, static_cast<id_t>(ThreadId()));
   if (errno != 0) return THREAD_PRIORITY_NORMAL;
+  // What was set here, unless the nice value has been changed since.
+  if (t_set_level.valid && t_set_level.nice == own) return t_set_level.level;
   const int diff = own - base;
   if (diff >= 19) return THREAD_PRIORITY_IDLE;
   if (diff >= 10) return THREAD_PRIORITY_LOWEST;

@@ -5,27 +5,9 @@
 #include <cstring>
 #include <utility>
 
-#if defined(__SSE__) || defined(__x86_64__) || defined(_M_X64) || defined(_M_IX86)
-#include <xmmintrin.h>
-#define ORVANTO_CHART_MXCSR 1
-#endif
+#include "halvex/denormal_flush.h"
 
 namespace orvanto {
-namespace {
-
-// Flush-to-zero and denormals-are-zero for the calling thread only.
-void FlushDenormalsOnThisThread() {
-#if defined(ORVANTO_CHART_MXCSR)
-  _mm_setcsr(_mm_getcsr() | 0x8040u);
-#elif defined(__aarch64__)
-  std::uint64_t fpcr = 0;
-  __asm__ __volatile__("mrs %0, fpcr" : "=r"(fpcr));
-  fpcr |= (1ull << 24);
-  __asm__ __volatile__("msr fpcr, %0" : : "r"(fpcr));
-#endif
-}
-
-}  // namespace
 
 ChartState::ChartState() : ChartState(Options{}) {}
 
@@ -115,7 +97,8 @@ void ChartState::threadEntry() {
 }
 
 void ChartState::run() {
-  FlushDenormalsOnThisThread();
+  // The worker's sums and smoothing decay towards zero.
+  halvex::ScopedDenormalFlush flush;
   // A refusal (no permission) leaves the priority as it was.
   SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
   while (stop_.load() == 0) {

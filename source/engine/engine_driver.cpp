@@ -19,33 +19,47 @@ void SanitizeBuffer(float limit, float* buffer, std::int32_t length) noexcept {
   }
 }
 
-void ApplyControls(RealtimeProcessor& processor, MixEngine& engine) {
-  const float o = static_cast<float>(halvex::ToggleFromNormalized(Clamp01(processor.GetParameterValue(kBypass))));
-  const float s = QuantizeStep4(processor.GetParameterValue(kOutputMode));
-  float f = 1.0f, g = 0.0f, h = 0.0f;
-  if (s < 0.25f) {
-    f = 0.0f, g = 1.0f, h = 1.0f;
-  } else if (s < 0.5f) {
-    f = 1.0f, g = 0.0f, h = 1.0f;
-  } else if (s < 0.75f) {
-    f = 1.0f, g = -1.0f, h = 1.0f;
-  }
+namespace {
+
+// What each output mode takes into the output: the remix (wet), the input
+// (dry), and the gain left to each band's loudest track (winner).
+struct OutputModeGains {
+  float wet;
+  float dry;
+  float winner;
+};
+
+// step: the output mode's step value, 0, 1/3, 2/3 or 1.
+OutputModeGains GainsOfOutputMode(float step) noexcept {
+  if (step < 0.25f) return {0.0f, 1.0f, 1.0f};   // Dry: the input alone
+  if (step < 0.5f) return {1.0f, 0.0f, 1.0f};    // Mix: the remix
+  if (step < 0.75f) return {1.0f, -1.0f, 1.0f};  // Difference: the remix less the input
+  return {1.0f, 0.0f, 0.0f};                     // Unmasked: the remix without the loudest tracks
+}
+
+}  // namespace
+
+void ApplyControls(RealtimeProcessor& processor, MixEngine& engine) noexcept {
+  const float bypass =
+      static_cast<float>(halvex::ToggleFromNormalized(Clamp01(processor.GetParameterValue(kBypass))));
+  const OutputModeGains mode = GainsOfOutputMode(QuantizeStep4(processor.GetParameterValue(kOutputMode)));
   for (std::int32_t t = 0; t < kTrackCount; ++t) {
     engine.SetTrackGain(t, Clamp01(processor.GetParameterValue(static_cast<std::int32_t>(kTrackSwitch0) + t)));
   }
-  engine.SetWetGain((1.0f - o) * f);
-  engine.SetDryGain((1.0f - o) * g + o);
-  engine.SetWinnerGain(h);
+  // Bypass fades the remix out and the input in.
+  engine.SetWetGain((1.0f - bypass) * mode.wet);
+  engine.SetDryGain((1.0f - bypass) * mode.dry + bypass);
+  engine.SetWinnerGain(mode.winner);
   engine.SetExponent(IntensityToFactor(processor.GetParameterValue(kIntensity)));
 }
 
 void RunMixEngine(RealtimeProcessor& processor, const float* const* const* tracks, float* const* outputs,
-                  std::int32_t channels, std::int32_t n) {
+                  std::int32_t channels, std::int32_t n) noexcept {
   MixEngine& engine = processor.engine();
   const FrameContext context{&processor, channels, kTrackCount};
   engine.Process(tracks, n, outputs, context);
   for (std::int32_t ch = 0; ch < channels; ++ch) {
-    if (outputs[ch] != nullptr) SanitizeBuffer(1e9f, outputs[ch], n);
+    if (outputs[ch] != nullptr) SanitizeBuffer(kSampleLimit, outputs[ch], n);
   }
   ApplyControls(processor, engine);
 }
@@ -61,8 +75,7 @@ void FillAnalysisFrame(AnalysisFrame& frame, const MixEngine& engine, std::int32
   frame.band_count = bands;
   frame.block_length = engine.block_len();
   frame.compensation = QuantizeStep4(compensation);
-  const float v = Clamp01(speed);
-  frame.speed = static_cast<float>(std::exp(static_cast<double>(v) * std::log(30.0)));
+  frame.speed = SpeedFromNormalized(speed);
   frame.output_mode = QuantizeStep4(output_mode);
   frame.floor_db = -96.0f;
   frame.spectrum_select = frame.output_mode;
@@ -92,10 +105,10 @@ void FillAnalysisFrame(AnalysisFrame& frame, const MixEngine& engine, std::int32
     }
   }
   constexpr std::int32_t kPlane = AnalysisFrame::kTracks * AnalysisFrame::kMaxBands;
-  SanitizeBuffer(1e9f, &frame.input_energy[0][0], kPlane);
-  SanitizeBuffer(1e9f, &frame.output_energy[0][0], kPlane);
-  SanitizeBuffer(1e9f, &frame.change_energy[0][0], kPlane);
-  SanitizeBuffer(1e9f, &frame.masked_energy[0][0], kPlane);
+  SanitizeBuffer(kSampleLimit, &frame.input_energy[0][0], kPlane);
+  SanitizeBuffer(kSampleLimit, &frame.output_energy[0][0], kPlane);
+  SanitizeBuffer(kSampleLimit, &frame.change_energy[0][0], kPlane);
+  SanitizeBuffer(kSampleLimit, &frame.masked_energy[0][0], kPlane);
 }
 
 void WriteAnalysisFrame(const FrameContext& context, const MixEngine& engine) noexcept {

@@ -11,14 +11,19 @@ class MixEngine;
 class RealtimeProcessor;
 struct FrameContext;
 
+// The largest magnitude a sample or a frame's energy keeps on its way in and
+// out of the engine: finite, and far above any level a track carries.
+inline constexpr float kSampleLimit = 1e9f;
+
 // Values below -limit become -limit, above +limit become +limit, NaN 0.
 void SanitizeBuffer(float limit, float* buffer, std::int32_t length) noexcept;
 
+// The audio path (processing thread; no allocation, no lock), as the two below.
 void RunMixEngine(RealtimeProcessor& processor, const float* const* const* tracks, float* const* outputs,
-                  std::int32_t channels, std::int32_t n);
+                  std::int32_t channels, std::int32_t n) noexcept;
 
 // Maps the processor's current values into the engine's controls.
-void ApplyControls(RealtimeProcessor& processor, MixEngine& engine);
+void ApplyControls(RealtimeProcessor& processor, MixEngine& engine) noexcept;
 
 struct AnalysisFrame;
 

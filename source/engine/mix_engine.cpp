@@ -5,9 +5,10 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "engine/engine_driver.h"
+#include "halvex/erb_bands.h"
 #include "halvex/fir_design.h"
 #include "halvex/numeric.h"
-#include "engine/engine_driver.h"
 
 namespace orvanto {
 
@@ -31,22 +32,6 @@ MixEngineConfig::MixEngineConfig(const RealtimeProcessorConfig& config)
   max_decimation = static_cast<std::int32_t>(halvex::CeilPowerOf2(static_cast<std::uint32_t>(sample_rate / 800)));
 }
 
-std::vector<std::pair<float, float>> CreateErbBands(float scale, std::int32_t sample_rate) {
-  std::vector<std::pair<float, float>> bands;
-  const float nyq = static_cast<float>(sample_rate / 2);
-  float d = 0.0f;
-  for (;;) {
-    const float c = static_cast<float>(static_cast<double>(d) +
-                                       static_cast<double>(scale) * (24.7 + 0.10793902308707765 * d));
-    if (c >= nyq && (nyq - d) / (c - d) < 0.5f) break;
-    bands.emplace_back(d, c);
-    if (c >= nyq) break;
-    d = c;
-  }
-  if (!bands.empty()) bands.back().second = nyq;
-  return bands;
-}
-
 MixEngine::MixEngine(const MixEngineConfig& config) : config_(config) {
   const std::int32_t tracks = config_.track_count;
   const std::int32_t channels = config_.channel_count;
@@ -56,7 +41,7 @@ MixEngine::MixEngine(const MixEngineConfig& config) : config_(config) {
   if (md < 1 || fir < 1) throw std::invalid_argument("engine configuration out of range");
 
   track_gains_ = halvex::AlignedBuffer<float>(static_cast<std::uint32_t>(tracks), 1.0f);
-  bands_ = CreateErbBands(1.0f, fs);
+  bands_ = halvex::CreateErbBands(1.0f, fs);
   if (bands_.empty()) throw std::invalid_argument("no bands at this sample rate");
   const auto band_count = static_cast<std::int32_t>(bands_.size());
 
@@ -76,26 +61,7 @@ MixEngine::MixEngine(const MixEngineConfig& config) : config_(config) {
   analysis_ptrs_.assign(static_cast<std::size_t>(band_count), nullptr);
   synthesis_ptrs_.assign(static_cast<std::size_t>(band_count), nullptr);
 
-  const double dfs = static_cast<double>(fs);
-  for (const auto& [lo, hi] : bands_) {
-    halvex::FirFilterBank::BandConfig band;
-    const double g = std::trunc(0.5 / (static_cast<double>(hi - lo) / dfs + 2.0 * (4.5 / fir)));
-    std::int32_t d = 1;
-    if (g >= 1.0) {
-      const auto limited = static_cast<std::uint32_t>(std::min(g, static_cast<double>(md)));
-      d = std::max<std::int32_t>(1, static_cast<std::int32_t>(halvex::CeilPowerOf2(limited)));
-    }
-    band.decimation = d;
-    const double c = static_cast<double>(lo + hi) * 0.5 / dfs;
-    band.frequency = static_cast<float>(c - 0.5 / d);
-    const float lo_n = lo / static_cast<float>(fs);
-    const float hi_n = hi / static_cast<float>(fs);
-    const auto analysis = halvex::DesignBandPassFir(fir, lo_n, hi_n, 7.0);
-    const auto synthesis = halvex::DesignBandPassFir(fir, (lo_n + c - 0.5 / d) * 0.5, (hi_n + c + 0.5 / d) * 0.5, 7.0);
-    band.analysis_fir = halvex::AlignedBuffer<Complex>(analysis.begin(), analysis.end());
-    band.synthesis_fir = halvex::AlignedBuffer<Complex>(synthesis.begin(), synthesis.end());
-    band_configs_.push_back(std::move(band));
-  }
+  band_configs_ = halvex::DesignErbBands(bands_, fs, fir, md);
 
   {
     // Slots of block / D samples, rounded up to 64 bytes.
@@ -191,7 +157,7 @@ bool MixEngine::IsActive(std::int32_t track, std::int32_t channel) const noexcep
 }
 
 void MixEngine::Process(const float* const* const* tracks, std::int32_t n, float* const* outputs,
-                        const FrameContext& context) {
+                        const FrameContext& context) noexcept {
   if (n <= 0) return;
   const std::int32_t channels = config_.channel_count;
   const float threshold = silence_threshold_;

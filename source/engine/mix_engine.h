@@ -33,10 +33,6 @@ struct MixEngineConfig {
   explicit MixEngineConfig(const RealtimeProcessorConfig& config);
 };
 
-// (low, high) edges in Hz of bands `scale` ERB wide from 0 to fs/2; a last
-// piece under half a band joins the band before it.
-std::vector<std::pair<float, float>> CreateErbBands(float scale, std::int32_t sample_rate);
-
 // Where an engine block's analysis frame goes.
 struct FrameContext {
   RealtimeProcessor* processor = nullptr;  // null: no frame is written
@@ -53,8 +49,10 @@ class MixEngine {
 
   // tracks[t][ch]: n samples, or null for a silent channel; outputs[ch]: room
   // for n samples (a null channel is not written). n <= 0 does nothing.
+  // The audio path, on the processing thread: allocates nothing and takes no
+  // lock (every buffer, filter and scratch is sized at construction).
   void Process(const float* const* const* tracks, std::int32_t n, float* const* outputs,
-               const FrameContext& context);
+               const FrameContext& context) noexcept;
 
   void SetTrackGain(std::int32_t track, float gain) noexcept { track_gains_[track] = gain; }
   void SetWinnerGain(float gain) noexcept { winner_gain_ = gain; }
@@ -155,7 +153,6 @@ class MixEngine {
   halvex::AlignedBuffer<float> work_;
   halvex::AlignedBuffer<std::int32_t> winner_;
   std::vector<std::uint8_t> active_;                              // [track * C + ch], this block
-  const FrameContext* context_ = nullptr;
 };
 
 }  // namespace orvanto

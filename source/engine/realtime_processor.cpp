@@ -90,7 +90,10 @@ void RealtimeProcessor::PlaceBlock(Steinberg::Vst::ProcessData& data, TrackBlock
   consumed = false;
   used_up = false;
   const int64 eff = WrapSub(WrapAdd(block.position, block.position_offset), project_time);
-  const int64 end64 = WrapAdd(eff, block.frame_count);
+  // The caller has refused counts below 1, and counts are at most 1,024: with
+  // eff below n the end cannot wrap.
+  if (eff >= n) return;
+  const int64 end64 = eff + block.frame_count;
   const int64 start = std::max<int64>(eff, 0);
   const int64 end = std::min<int64>(end64, n);
   if (end <= start || start < prev_end) return;
@@ -143,7 +146,10 @@ void RealtimeProcessor::GatherSharedBlocks(Steinberg::Vst::ProcessData& data, st
     for (int i = group; i < group_end; ++i) {
       TrackBlock* block = pointers[i];
       if (block == nullptr) continue;
-      if (block->track_index < 0 || block->track_index >= kTracks || !TrackBlockWithinLimits(*block)) {
+      // A used-up record is dropped before any position arithmetic: a count
+      // near the most negative value would make its end wrap.
+      if (block->track_index < 0 || block->track_index >= kTracks || block->frame_count <= 0 ||
+          !TrackBlockWithinLimits(*block)) {
         pointers[i] = nullptr;
         continue;
       }
@@ -166,7 +172,7 @@ void RealtimeProcessor::GatherSharedBlocks(Steinberg::Vst::ProcessData& data, st
   for (int i = shed; i < r; ++i) queue.push(*pointers[i]);
 }
 
-Steinberg::tresult RealtimeProcessor::Process(Steinberg::Vst::ProcessData& data) {
+Steinberg::tresult RealtimeProcessor::Process(Steinberg::Vst::ProcessData& data) noexcept {
   using namespace Steinberg;
   ReceiveParameterChanges(data);
   const int32 n = data.numSamples;

@@ -29,16 +29,22 @@ class RealtimeProcessor
 
   static constexpr int kTracks = 32;
   static constexpr int kMaxChannels = 8;
-  static constexpr int kBlockSlots = 4096;
-  static constexpr double kShedThreshold = 3686.4;  // 0.9 of the queue
-  static constexpr float kSampleLimit = 1e9f;
+  // One call drains at most the whole shared queue.
+  static constexpr int kBlockSlots = static_cast<int>(OrvantoInterprocessManager::kQueueCapacity);
+  // Blocks kept beyond 0.9 of the queue are shed (the oldest first), so that
+  // senders still find a tenth of it free after a call pushed the rest back.
+  static constexpr double kShedThreshold = 0.9 * kBlockSlots;
 
   // Throws when the configuration is out of range, memory runs out or the
   // shared segment cannot be opened; nothing is left behind.
   explicit RealtimeProcessor(const RealtimeProcessorConfig& config);
   virtual ~RealtimeProcessor();
 
-  Steinberg::tresult Process(Steinberg::Vst::ProcessData& data);
+  // One host block, on the host's processing thread, never two at a time.
+  // Allocates nothing and takes no lock: the buffers are sized to the largest
+  // block at construction, both queues are lock-free on fixed storage and
+  // only pointers are sorted.
+  Steinberg::tresult Process(Steinberg::Vst::ProcessData& data) noexcept;
 
   MixEngine& engine() noexcept { return *engine_; }
   const MixEngine& engine() const noexcept { return *engine_; }

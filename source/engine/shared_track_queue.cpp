@@ -20,6 +20,9 @@ constexpr auto kSegmentPrefix = halvex::EncodeHiddenPadded<64>("OrvantoSharedTra
 class SegmentHolder {
  public:
   SegmentHolder() : name_(MakeSegmentName()), owner_(GetCurrentProcessId()) {
+    // Segments of host processes that crashed or were killed never reached
+    // their static destructor: clear them before adding ours.
+    hx_win32::RemoveStaleManagedSegments(SegmentNamePrefix());
     segment_ = hx_win32::OpenOrCreateManagedSegment(name_, OrvantoInterprocessManager::kSegmentSize);
   }
   SegmentHolder(const SegmentHolder&) = delete;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <mutex>
 
 #include "entry/module_texts.h"
@@ -58,7 +59,9 @@ Steinberg::CPluginFactory* CreatePluginFactory() {
   std::string url = FactoryUrlText();
   std::string email = FactoryEmailText();
   PFactoryInfo info(vendor.c_str(), url.c_str(), email.c_str(), PFactoryInfo::kUnicode);
-  CPluginFactory* factory = new CPluginFactory(info);
+  // Released again if building the class entries throws.
+  auto release = [](CPluginFactory* f) { f->release(); };
+  std::unique_ptr<CPluginFactory, decltype(release)> factory(new CPluginFactory(info), release);
 
   std::string version = PluginVersionText();
   std::string sdk_version = SdkVersionText();
@@ -75,7 +78,7 @@ Steinberg::CPluginFactory* CreatePluginFactory() {
   PClassInfo2 controller(controller_cid.data, PClassInfo::kManyInstances, ControllerCategory().c_str(),
                          controller_name.c_str(), 0, "", "", version.c_str(), sdk_version.c_str());
   factory->registerClass(&controller, &CreateControllerInstance);
-  return factory;
+  return factory.release();
 }
 
 AEffect* Vst2Main(audioMasterCallback audio_master) {

@@ -1,6 +1,6 @@
-// Two small stream processors of the mix engine: a real FIR by FFT
-// overlap-add, and a fixed delay of complex samples. Neither allocates in
-// Process; every call returns as many samples as it consumes.
+// Two small stream processors: a real FIR by FFT overlap-add, and a fixed
+// delay of complex samples. Neither allocates in Process; every call returns
+// as many samples as it consumes.
 #pragma once
 
 #include <complex>

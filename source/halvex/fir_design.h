@@ -1,5 +1,5 @@
-// Design of the band filters (complex Kaiser-windowed band-pass FIRs) and of
-// the Hann kernels of the smoothing filters. Runs at engine build time only.
+// FIR design: complex Kaiser-windowed band-pass filters and Hann windows (as
+// smoothing kernels). Allocates; meant for set-up, not for a real-time path.
 #pragma once
 
 #include <complex>

@@ -23,19 +23,20 @@ const Ipp32fc* Ipp(const Complex* p) { return reinterpret_cast<const Ipp32fc*>(p
 
 using ComplexProductOp = IppStatus (*)(const Ipp32fc*, const Ipp32fc*, Ipp32fc*, int);
 
-// Op(src[(s0 + j) mod sn], filter[j]) into dst[(d0 + j) mod dn] for j < count,
-// in pieces that end where either index wraps (sizes are powers of two): Mul
-// stores the product, AddProduct adds it.
+// Op(source[(source_start + j) mod source_size], filter[j]) into
+// target[(target_start + j) mod target_size] for j < count, in pieces that end
+// where either index wraps (sizes are powers of two): Mul stores the product,
+// AddProduct adds it.
 template <ComplexProductOp Op>
-void ApplyWrapped(const Complex* src, int s0, int sn, const Complex* filter, Complex* dst, int d0, int dn,
-                  int count) {
+void ApplyWrapped(const Complex* source, int source_start, int source_size, const Complex* filter, Complex* target,
+                  int target_start, int target_size, int count) {
   int j = 0;
   while (j < count) {
-    const int si = (s0 + j) & (sn - 1);
-    const int di = (d0 + j) & (dn - 1);
-    const int len = std::min({count - j, sn - si, dn - di});
-    Op(Ipp(src + si), Ipp(filter + j), Ipp(dst + di), len);
-    j += len;
+    const int source_index = (source_start + j) & (source_size - 1);
+    const int target_index = (target_start + j) & (target_size - 1);
+    const int piece = std::min({count - j, source_size - source_index, target_size - target_index});
+    Op(Ipp(source + source_index), Ipp(filter + j), Ipp(target + target_index), piece);
+    j += piece;
   }
 }
 
@@ -272,131 +273,139 @@ void FirFilterBank::Synthesize(const std::complex<float>* const* in, int len, fl
 void FirFilterBank::AnalyzeWith(const float* bg, const float* ed, std::complex<float>* const* out,
                                 const Scratch& scratch) {
   HALVEX_ASSERT((ed - bg) % max_decimation_ == 0);
-  const int E = extended_size_;
-  const int M = max_fir_size_;
+  const int extended = extended_size_;
+  const int max_fir = max_fir_size_;
   const std::vector<Band>& bands = this->bands();
   Complex* spectrum = scratch.spectrum;
   int done = 0;
   while (bg < ed) {
-    const int L = static_cast<int>(std::min<std::ptrdiff_t>(max_process_len_, ed - bg));
-    const int T = M + L - 1;
+    const int length = static_cast<int>(std::min<std::ptrdiff_t>(max_process_len_, ed - bg));
+    const int span = max_fir + length - 1;
 
-    if (analysis_position_ + T > 2 * E) {
+    if (analysis_position_ + span > 2 * extended) {
       for (std::size_t b = 0; b < bands.size(); ++b) {
-        const int D = bands[b].decimation;
-        const int p = analysis_position_ / D;
-        const int len = 2 * E / D;
+        const int decimation = bands[b].decimation;
+        const int consumed = analysis_position_ / decimation;
+        const int overlap_size = 2 * extended / decimation;
         Complex* overlap = decimated_output_buffers_[b].data();
-        if (len - p > 0) ippsMove_32fc(Ipp(overlap + p), Ipp(overlap), len - p);
-        if (p > 0) ippsZero_32fc(Ipp(overlap + len - p), p);
+        if (overlap_size - consumed > 0) ippsMove_32fc(Ipp(overlap + consumed), Ipp(overlap), overlap_size - consumed);
+        if (consumed > 0) ippsZero_32fc(Ipp(overlap + overlap_size - consumed), consumed);
       }
       analysis_position_ = 0;
     }
 
-    ippsCopy_32f(bg, scratch.time, L);
-    if (E - L > 0) ippsZero_32f(scratch.time + L, E - L);
+    ippsCopy_32f(bg, scratch.time, length);
+    if (extended - length > 0) ippsZero_32f(scratch.time + length, extended - length);
 
     scratch.real_dft->Forward(scratch.time, spectrum);
-    // Complete the half spectrum where windows read it: bin k above E/2 is
-    // the conjugate of bin E-k.
+    // Complete the half spectrum where windows read it: bin k above
+    // extended / 2 is the conjugate of bin extended - k.
     for (const auto& [first, last] : upper_bins_) {
-      for (int k = first; k < last; ++k) spectrum[k] = std::conj(spectrum[E - k]);
+      for (int k = first; k < last; ++k) spectrum[k] = std::conj(spectrum[extended - k]);
     }
 
     for (std::size_t b = 0; b < bands.size(); ++b) {
       const Band& band = bands[b];
-      const int D = band.decimation;
-      const int C = E / D;
-      const int s = band.bin_shift;
-      const int a = s & (C - 1);
+      const int decimation = band.decimation;
+      const int band_size = extended / decimation;
+      const int shift = band.bin_shift;
+      const int band_start = shift & (band_size - 1);
       if (b + 1 < bands.size()) {
         // The next band's overlap and output lie apart from this one's; the
         // transform below hides their misses.
-        const int Dn = bands[b + 1].decimation;
-        PrefetchForWrite(decimated_output_buffers_[b + 1].data() + analysis_position_ / Dn,
-                         static_cast<std::size_t>((T + Dn - 1) / Dn) * sizeof(Complex));
-        PrefetchForWrite(out[b + 1] + done / Dn, static_cast<std::size_t>(L / Dn) * sizeof(Complex));
+        const int next_decimation = bands[b + 1].decimation;
+        PrefetchForWrite(decimated_output_buffers_[b + 1].data() + analysis_position_ / next_decimation,
+                         static_cast<std::size_t>((span + next_decimation - 1) / next_decimation) * sizeof(Complex));
+        PrefetchForWrite(out[b + 1] + done / next_decimation,
+                         static_cast<std::size_t>(length / next_decimation) * sizeof(Complex));
       }
-      ApplyWrapped<ippsMul_32fc>(spectrum, s, E, band.analysis_filter.data(), scratch.band_spectrum, a, C, C);
+      ApplyWrapped<ippsMul_32fc>(spectrum, shift, extended, band.analysis_filter.data(), scratch.band_spectrum,
+                                 band_start, band_size, band_size);
       band_dfts_[b]->Inverse(scratch.band_spectrum, scratch.band);
 
       const Complex* piece = scratch.band;
-      Complex* overlap = decimated_output_buffers_[b].data() + analysis_position_ / D;
-      Complex* dst = out[b] + done / D;
-      const int head = L / D;
-      // The piece's convolution covers T full-rate samples, so ceil(T/D)
-      // decimated ones; cutting at T/D drops the last when (M - 1) % D != 0,
-      // an error above 1e-6 of the peak for the narrow D = 64 bands at 883
-      // taps. ceil(T/D) fits: p + ceil(T/D) <= 2E/D and ceil(T/D) <= E/D.
-      const int tail = (T + D - 1) / D;
+      Complex* overlap = decimated_output_buffers_[b].data() + analysis_position_ / decimation;
+      Complex* dst = out[b] + done / decimation;
+      const int head = length / decimation;
+      // The piece's convolution covers span full-rate samples, so
+      // ceil(span / decimation) decimated ones; cutting at span / decimation
+      // drops the last when (max_fir - 1) % decimation != 0, an error above
+      // 1e-6 of the peak for the narrow bands decimated by 64 at 883 taps. The
+      // ceiling fits: analysis_position_ / decimation + ceil(span / decimation) <=
+      // 2 * extended / decimation, and ceil(span / decimation) <= band_size.
+      const int tail = (span + decimation - 1) / decimation;
       ippsAdd_32fc(Ipp(piece), Ipp(overlap), Ipp(dst), head);
       if (tail > head) ippsAdd_32fc_I(Ipp(piece + head), Ipp(overlap + head), tail - head);
     }
 
-    analysis_position_ += L;
-    done += L;
-    bg += L;
+    analysis_position_ += length;
+    done += length;
+    bg += length;
   }
 }
 
 void FirFilterBank::SynthesizeWith(const std::complex<float>* const* in, int len, float* out,
                                    const Scratch& scratch) {
-  const int E = extended_size_;
-  const int M = max_fir_size_;
+  const int extended = extended_size_;
+  const int max_fir = max_fir_size_;
   const std::vector<Band>& bands = this->bands();
   Complex* spectrum = scratch.spectrum;
   int done = 0;
   while (done < len) {
-    const int L = std::min(max_process_len_, len - done);
-    const int T = M - 1 + L;
+    const int length = std::min(max_process_len_, len - done);
+    const int span = max_fir - 1 + length;
 
-    if (synthesis_position_ + T > 2 * E) {
-      const int p = synthesis_position_;
-      if (2 * E - p > 0) ippsMove_32f(output_buffer_.data() + p, output_buffer_.data(), 2 * E - p);
-      if (p > 0) ippsZero_32f(output_buffer_.data() + 2 * E - p, p);
+    if (synthesis_position_ + span > 2 * extended) {
+      const int consumed = synthesis_position_;
+      if (2 * extended - consumed > 0) {
+        ippsMove_32f(output_buffer_.data() + consumed, output_buffer_.data(), 2 * extended - consumed);
+      }
+      if (consumed > 0) ippsZero_32f(output_buffer_.data() + 2 * extended - consumed, consumed);
       synthesis_position_ = 0;
     }
 
     // Only the lower half and the windows' upper bins are ever read.
-    ippsZero_32fc(Ipp(spectrum), E / 2 + 1);
+    ippsZero_32fc(Ipp(spectrum), extended / 2 + 1);
     for (const auto& [first, last] : upper_bins_) ippsZero_32fc(Ipp(spectrum + first), last - first);
     for (std::size_t b = 0; b < bands.size(); ++b) {
       const Band& band = bands[b];
-      const int D = band.decimation;
-      const int C = E / D;
-      const int s = band.bin_shift;
-      const int a = s & (C - 1);
-      const int count = L / D;
+      const int decimation = band.decimation;
+      const int band_size = extended / decimation;
+      const int shift = band.bin_shift;
+      const int band_start = shift & (band_size - 1);
+      const int count = length / decimation;
       if (b + 1 < bands.size()) {
-        const int Dn = bands[b + 1].decimation;
-        PrefetchForWrite(in[b + 1] + done / Dn, static_cast<std::size_t>(L / Dn) * sizeof(Complex));
+        const int next_decimation = bands[b + 1].decimation;
+        PrefetchForWrite(in[b + 1] + done / next_decimation,
+                         static_cast<std::size_t>(length / next_decimation) * sizeof(Complex));
       }
-      if (count > 0) ippsCopy_32fc(Ipp(in[b] + done / D), Ipp(scratch.band), count);
-      if (C - count > 0) ippsZero_32fc(Ipp(scratch.band + count), C - count);
+      if (count > 0) ippsCopy_32fc(Ipp(in[b] + done / decimation), Ipp(scratch.band), count);
+      if (band_size - count > 0) ippsZero_32fc(Ipp(scratch.band + count), band_size - count);
       band_dfts_[b]->Forward(scratch.band, scratch.band_spectrum);
-      ApplyWrapped<ippsAddProduct_32fc>(scratch.band_spectrum, a, C, band.synthesis_filter.data(), spectrum, s, E, C);
+      ApplyWrapped<ippsAddProduct_32fc>(scratch.band_spectrum, band_start, band_size, band.synthesis_filter.data(),
+                                        spectrum, shift, extended, band_size);
     }
 
-    // Spectrum of the real part: bin k = 0.5 * (S[k] + conj(S[E-k])). The
-    // upper bins are zero outside the windows, so only those are added.
+    // Spectrum of the real part: bin k = 0.5 * (S[k] + conj(S[extended - k])).
+    // The upper bins are zero outside the windows, so only those are added.
     for (const auto& [first, last] : upper_bins_) {
       for (int u = first; u < last; ++u) {
-        Complex& lo = spectrum[E - u];
+        Complex& lo = spectrum[extended - u];
         lo = Complex(lo.real() + spectrum[u].real(), lo.imag() - spectrum[u].imag());
       }
     }
-    if (E / 2 > 1) ippsMulC_32f_I(0.5f, reinterpret_cast<float*>(spectrum + 1), 2 * (E / 2 - 1));
+    if (extended / 2 > 1) ippsMulC_32f_I(0.5f, reinterpret_cast<float*>(spectrum + 1), 2 * (extended / 2 - 1));
     spectrum[0] = Complex(spectrum[0].real(), 0.0f);
-    spectrum[E / 2] = Complex(spectrum[E / 2].real(), 0.0f);
+    spectrum[extended / 2] = Complex(spectrum[extended / 2].real(), 0.0f);
 
     scratch.real_dft->Backward(spectrum, scratch.time);
 
     float* pending = output_buffer_.data() + synthesis_position_;
-    ippsAdd_32f(scratch.time, pending, out + done, L);
-    if (T > L) ippsAdd_32f_I(scratch.time + L, pending + L, T - L);
+    ippsAdd_32f(scratch.time, pending, out + done, length);
+    if (span > length) ippsAdd_32f_I(scratch.time + length, pending + length, span - length);
 
-    synthesis_position_ += L;
-    done += L;
+    synthesis_position_ += length;
+    done += length;
   }
 }
 

@@ -1,4 +1,4 @@
-// UTF-8 to wide text for the host and the editor.
+// UTF-8 to wide text, one character per code point.
 #pragma once
 
 #include <string>

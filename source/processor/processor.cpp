@@ -25,8 +25,7 @@ tresult Processor::createRealtimeProcessor() {
   config.max_block_size = processSetup.maxSamplesPerBlock;
   config.initial_state = state_;
   auto engine = std::make_unique<RealtimeProcessor>(config);
-  const MixEngine& mix = engine->engine();
-  const int32 latency = 2 * (mix.fir_length() / 2) + mix.gain_len() + mix.env_len() + mix.block_len();
+  const int32 latency = engine->latency();
   setRealtimeProcessor(std::move(engine));
   latency_samples_ = latency;
   return kResultOk;

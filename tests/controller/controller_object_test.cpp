@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "controller/controller.h"
-#include "controller_test_host.h"
+#include "support/host_fakes.h"
+#include "support/initialised_controller.h"
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -38,20 +39,15 @@ IPtr<IMessage> FrameMessage(const std::vector<orvanto::AnalysisFrame>& frames) {
   return FrameMessage(frames, static_cast<int64>(frames.size()), frames.size() * sizeof(orvanto::AnalysisFrame));
 }
 
-class ControllerObjectTest : public ::testing::Test {
+// The product's controller with its chart worker held back: each test takes
+// the frames itself and sees which were taken.
+class ControllerObjectTest : public halvex::test::InitialisedControllerTest<orvanto::Controller> {
  protected:
-  void SetUp() override {
+  orvanto::Controller* MakeController() override {
     orvanto::ChartState::Options options;
     options.start_worker = false;
     options.before_frame = [this](const orvanto::AnalysisFrame& f) { taken_.push_back(static_cast<int>(f.reserved)); };
-    controller_ = new orvanto::Controller(std::move(options));
-    host_ = new HostApplication;
-    ASSERT_EQ(controller_->initialize(host_), kResultOk);
-  }
-  void TearDown() override {
-    controller_->terminate();
-    EXPECT_EQ(controller_->release(), 0u);
-    host_->release();
+    return new orvanto::Controller(std::move(options));
   }
   std::vector<int> drain() {
     taken_.clear();
@@ -65,8 +61,6 @@ class ControllerObjectTest : public ::testing::Test {
     return v;
   }
 
-  orvanto::Controller* controller_ = nullptr;
-  HostApplication* host_ = nullptr;
   std::vector<int> taken_;
 };
 
@@ -94,7 +88,7 @@ TEST_F(ControllerObjectTest, QueueKeepsTheNewest32InOrder) {
 }
 
 TEST_F(ControllerObjectTest, OtherMessagesStillReachTheCommonHandling) {
-  auto* handler = new controller_test::RecordingHandler;
+  auto* handler = new halvex::test::RecordingHandler;
   controller_->setComponentHandler(handler);
   auto b1 = owned<IMessage>(new HostMessage);
   b1->setMessageID("b1");

@@ -10,15 +10,15 @@
 
 #include "chart/spin_lock_guard.h"
 #include "controller/frame_message.h"
-#include "controller_test_host.h"
+#include "support/host_fakes.h"
 #include "test_controller.h"
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
-using controller_test::HandlerCall;
-using controller_test::RecordingHandler;
-using controller_test::RecordingPeer;
-using controller_test::RefusingHost;
+using halvex::test::HandlerCall;
+using halvex::test::RecordingHandler;
+using halvex::test::RecordingPeer;
+using halvex::test::RefusingHost;
 using controller_test::TestController;
 using controller_test::TestEditor;
 
@@ -106,12 +106,12 @@ class ControllerMessagesTest : public controller_test::ControllerFixture {
   void SetUp() override {
     peer_ = new RecordingPeer;
     handler_ = new RecordingHandler;
-    ControllerFixture::SetUp();
+    controller_test::ControllerFixture::SetUp();
     if (HasFatalFailure()) return;
     ASSERT_EQ(controller_->connect(peer_), kResultOk);
   }
   void TearDown() override {
-    ControllerFixture::TearDown();
+    controller_test::ControllerFixture::TearDown();
     handler_->release();
     peer_->release();
   }

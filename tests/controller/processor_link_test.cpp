@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "controller/controller.h"
-#include "controller_test_host.h"
-#include "engine/process_fixture.h"
 #include "model/parameters.h"
 #include "processor/processor.h"
+#include "support/host_block.h"
+#include "support/host_fakes.h"
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
-using controller_test::StateBytes;
+using halvex::test::StateBytes;
 
 namespace {
 
@@ -101,7 +101,7 @@ TEST_F(ProcessorLinkTest, ControllerFollowsTheProcessorsState) {
   ASSERT_EQ(controller_->getState(&own), kResultOk);
   own.rewind();
   ASSERT_EQ(processor_->setState(&own), kResultOk);
-  const std::string text = controller_test::StateText(processorState());
+  const std::string text = halvex::test::StateText(processorState());
   EXPECT_NE(text.find(R"("speed":0.75,)"), std::string::npos) << text;
   EXPECT_NE(text.find(R"("intensity":0.10000000149011612,)"), std::string::npos) << text;
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "controller/parameter_texts.h"
-#include "controller_test_host.h"
+#include "support/host_fakes.h"
 #include "test_controller.h"
 #include "vst3/ustring.h"
 

@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "controller_test_host.h"
 #include "model/parameters.h"
+#include "support/host_fakes.h"
 #include "test_controller.h"
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
-using controller_test::HandlerCall;
-using controller_test::RecordingHandler;
-using controller_test::ScriptedStream;
-using controller_test::StateBytes;
-using controller_test::StateText;
+using halvex::test::HandlerCall;
+using halvex::test::RecordingHandler;
+using halvex::test::ScriptedStream;
+using halvex::test::StateBytes;
+using halvex::test::StateText;
 using controller_test::TestController;
 using controller_test::TestEditor;
 

@@ -10,8 +10,8 @@
 #include "controller/controller_traits.h"
 #include "halvex/vst/controller_base.h"
 #include "model/parameters.h"
+#include "support/initialised_controller.h"
 #include "vst3/editorview.h"
-#include "vst3/hosting/hosting.h"
 
 namespace controller_test {
 
@@ -25,22 +25,7 @@ class TestEditor : public Steinberg::Vst::EditorView {
 class TestController
     : public halvex::vst::ControllerBase<TestController, orvanto::Parameters, TestEditor> {};
 
-// A test controller initialised with a host context; at the end it is
-// terminated and its last reference must be the test's.
-class ControllerFixture : public ::testing::Test {
- protected:
-  void SetUp() override {
-    controller_ = new TestController;
-    host_ = new Steinberg::Vst::HostApplication;
-    ASSERT_EQ(controller_->initialize(host_), Steinberg::kResultOk);
-  }
-  void TearDown() override {
-    controller_->terminate();
-    EXPECT_EQ(controller_->release(), 0u);
-    host_->release();
-  }
-  TestController* controller_ = nullptr;
-  Steinberg::Vst::HostApplication* host_ = nullptr;
-};
+// A test controller initialised with a host context (support/initialised_controller.h).
+using ControllerFixture = halvex::test::InitialisedControllerTest<TestController>;
 
 }  // namespace controller_test

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/realtime_processor.h"
-#include "process_fixture.h"
+#include "support/host_block.h"
 
 namespace orvanto::test {
 

@@ -178,6 +178,36 @@ TEST_F(TrackBlocksTest, BadRecordsAreDroppedWithoutReadingOutsideThem) {
   EXPECT_EQ(rest[1].frame_count, 10);
 }
 
+TEST_F(TrackBlocksTest, NonPositiveCountsAreDroppedBeforeAnyPositionArithmetic) {
+  const std::int64_t lowest = std::numeric_limits<std::int64_t>::min();
+  // Each starts before the host block; a count near the most negative value
+  // made the end wrap and the record cover the whole block.
+  for (const std::int64_t count : {std::int64_t{0}, std::int64_t{-1}, lowest, lowest + 5, lowest + 1024}) {
+    DrainSharedQueue();
+    TrackBlock block = Block(2, 1, 0, -10, 1, 1);
+    block.frame_count = count;
+    std::fill(std::begin(block.samples), std::end(block.samples), 1.0f);
+    ASSERT_TRUE(queue().push(block));
+    Process(256);
+    EXPECT_TRUE(Remaining().empty()) << count;
+    EXPECT_EQ(*std::max_element(processor_->track_input(2, 0), processor_->track_input(2, 0) + 256), 0.0f) << count;
+  }
+}
+
+TEST_F(TrackBlocksTest, ABlockEndingNearTheLargestTimeIsKeptUnchanged) {
+  // eff near the largest value: eff + count would wrap below zero.
+  TrackBlock block = Block(0, 1, 1024, 0, 1, 1);
+  block.position_offset = 0;
+  block.position = static_cast<std::int64_t>(static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max() - 10) + kP);
+  ASSERT_TRUE(queue().push(block));
+  Process(64);
+  const auto rest = Remaining();
+  ASSERT_EQ(rest.size(), 1u);
+  EXPECT_EQ(rest[0].frame_count, 1024);
+  EXPECT_EQ(rest[0].position, block.position);
+  EXPECT_EQ(*std::max_element(processor_->track_input(0, 0), processor_->track_input(0, 0) + 64), 0.0f);
+}
+
 TEST_F(TrackBlocksTest, LargestLegalRecordsArePlaced) {
   ASSERT_TRUE(queue().push(Block(0, 1, 1024, 0, 1, 1)));
   ASSERT_TRUE(queue().push(Block(1, 4, 256, 0, 2, 2)));

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "entry/module.h"
+#include "support/allocation_counter.h"
 #include "processor/class_ids.h"
 #include "vst3/ivstaudioprocessor.h"
 #include "vst3/ivstcomponent.h"
@@ -37,6 +38,38 @@ TEST(Factory, EachCallMakesANewFactoryWithOneReference) {
   EXPECT_EQ(b->countClasses(), 2);
   EXPECT_EQ(a->release(), 0u);
   EXPECT_EQ(b->release(), 0u);
+}
+
+TEST(Factory, AFailureWhileBuildingTheClassEntriesLeavesNothing) {
+  if (!halvex::test::CanFailAllocations()) GTEST_SKIP() << "the sanitizer's allocator cannot be made to fail";
+  orvanto::CreatePluginFactory()->release();  // first-use statics
+  // The runtime keeps what its first exception sets up (on Windows the
+  // unwinder's sorted tables): one thrown before counting.
+  try {
+    throw std::bad_alloc();
+  } catch (const std::bad_alloc&) {
+  }
+  // Fail each allocation of the build in turn, until one build gets through.
+  int failures = 0;
+  for (std::int64_t successes = 0; successes < 10000; ++successes) {
+    const std::int64_t live = halvex::test::LiveAllocations();
+    CPluginFactory* factory = nullptr;
+    halvex::test::FailNewAfter(successes);
+    try {
+      factory = orvanto::CreatePluginFactory();
+    } catch (const std::bad_alloc&) {
+      ++failures;
+    }
+    halvex::test::FailNewAfter(-1);
+    if (factory != nullptr) {
+      EXPECT_EQ(factory->countClasses(), 2);
+      factory->release();
+      EXPECT_EQ(halvex::test::LiveAllocations(), live);
+      break;
+    }
+    EXPECT_EQ(halvex::test::LiveAllocations(), live) << "after failing allocation " << successes;
+  }
+  EXPECT_GT(failures, 2);
 }
 
 TEST(Factory, InfoAndClassEntries) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/shared_track_queue.h"
 #include "processor/class_ids.h"
 #include "vst3/hosting/module_loader.h"
 #include "vst3/vst2/aeffect.h"
@@ -17,7 +18,11 @@ namespace {
 using BoolProc = bool (*)();
 using MainProc = AEffect* (*)(audioMasterCallback);
 
+// The time the host callback answers with; none while null.
+VstTimeInfo* g_host_time = nullptr;
+
 VstIntPtr Host(AEffect*, int32 opcode, int32, VstIntPtr, void*, float) {
+  if (opcode == vst2::audioMasterGetTime) return reinterpret_cast<VstIntPtr>(g_host_time);
   return opcode == vst2::audioMasterVersion ? 2400 : 0;
 }
 
@@ -82,6 +87,7 @@ class Vst2Test : public ModuleTest {
     if (effect_) {
       EXPECT_EQ(dispatch(vst2::effClose), 1);
     }
+    g_host_time = nullptr;
   }
   VstIntPtr dispatch(int32 opcode, int32 index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0) {
     return effect_->dispatcher(effect_, opcode, index, value, ptr, opt);
@@ -157,6 +163,83 @@ TEST_F(Vst2Test, ChunkRoundTripAndRefusedChunks) {
   EXPECT_EQ(dispatch(vst2::effSetChunk, 0, static_cast<VstIntPtr>(bad.size()), bad.data()), 0);
   EXPECT_EQ(dispatch(vst2::effSetChunk, 0, 8, bad.data()), 0);
   EXPECT_EQ(chunk(), original);
+}
+
+// The shared queue the module's processor gathers from: the same segment,
+// opened by this test's own copy of the engine.
+class Vst2TimeTest : public Vst2Test {
+ protected:
+  void SetUp() override {
+    Vst2Test::SetUp();
+    Drain();
+    dispatch(vst2::effSetSampleRate, 0, 0, nullptr, 48000.0f);
+    dispatch(vst2::effSetBlockSize, 0, 256);
+    dispatch(vst2::effMainsChanged, 0, 1);
+  }
+  void TearDown() override {
+    Drain();
+    Vst2Test::TearDown();
+  }
+  static orvanto::OrvantoInterprocessManager::TrackBlockQueue& queue() { return (*orvanto::GetShared())->queue; }
+  static void Drain() {
+    orvanto::TrackBlock block;
+    while (queue().pop(block)) {
+    }
+  }
+  static std::size_t Queued() {
+    std::vector<orvanto::TrackBlock> held;
+    orvanto::TrackBlock block;
+    while (queue().pop(block)) held.push_back(block);
+    for (const auto& b : held) queue().push(b);
+    return held.size();
+  }
+  // 256 frames of track 0 at project time `time`, in a run of its own.
+  static void Send(int64 time, std::uint64_t run) {
+    orvanto::TrackBlock block{};
+    block.track_index = 0;
+    block.channel_count = 1;
+    block.frame_count = 256;
+    block.position = time;
+    block.run_id = run;
+    block.sequence = run;
+    ASSERT_TRUE(queue().push(block));
+  }
+  void Process(int32 frames) {
+    std::vector<float> in_l(frames), in_r(frames), out_l(frames), out_r(frames);
+    float* in[2] = {in_l.data(), in_r.data()};
+    float* out[2] = {out_l.data(), out_r.data()};
+    effect_->processReplacing(effect_, in, out, frames);
+  }
+};
+
+TEST_F(Vst2TimeTest, EachPieceOfALongHostBlockGetsItsOwnTime) {
+  VstTimeInfo time{};
+  time.samplePos = 10000.0;
+  time.sampleRate = 48000.0;
+  time.flags = vst2::kVstTransportPlaying;
+  g_host_time = &time;
+  // One block per piece of a 1,024-frame host block cut at the set-up's 256:
+  // each is taken only by the piece whose time it starts at.
+  for (int piece = 0; piece < 4; ++piece) Send(10000 + 256 * piece, static_cast<std::uint64_t>(piece + 1));
+  Process(1024);
+  EXPECT_EQ(Queued(), 0u);
+}
+
+TEST_F(Vst2TimeTest, UnusableHostPositionsCountAsAbsent) {
+  // The record's own count (from 0, advanced by every block) stands in.
+  int64 own = 0;
+  const double cases[] = {std::nan(""), INFINITY, -INFINITY, 1e300, -1e19, 9.3e18};
+  for (const double position : cases) {
+    VstTimeInfo time{};
+    time.samplePos = position;
+    time.sampleRate = 48000.0;
+    g_host_time = &time;
+    Send(own, 1);
+    Process(256);
+    own += 256;
+    EXPECT_EQ(Queued(), 0u) << position;
+    Drain();
+  }
 }
 
 }  // namespace

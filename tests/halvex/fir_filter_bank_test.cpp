@@ -9,16 +9,23 @@
 #include <random>
 #include <vector>
 
-#include "engine_band_layout.h"
+#include "halvex/erb_bands.h"
 #include "halvex/fir_design.h"
 
 namespace {
 
 using halvex::FirFilterBank;
-using halvex::testing::EngineBandConfigs;
 using Complex = std::complex<float>;
 
 constexpr int kFs = 44100;
+// The mix engine's band layout at 44.1 kHz: 883 taps (20 ms), decimations up to 64.
+constexpr int kEngineFirLength = 883;
+constexpr int kEngineMaxDecimation = 64;
+
+std::vector<FirFilterBank::BandConfig> EngineBandConfigs() {
+  return halvex::DesignErbBands(halvex::CreateErbBands(1.0f, kFs), kFs, kEngineFirLength, kEngineMaxDecimation);
+}
+
 constexpr int kBlock = 1792;
 
 std::vector<float> RandomSignal(int n, unsigned seed) {
@@ -85,7 +92,7 @@ double OutOfWindowLeak(const halvex::AlignedBuffer<Complex>& fir, int s, int C, 
 // The engine's 45 bands at 44.1 kHz, built once (designing them is the slow part).
 class EngineBankTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { configs_ = new std::vector<FirFilterBank::BandConfig>(EngineBandConfigs(kFs)); }
+  static void SetUpTestSuite() { configs_ = new std::vector<FirFilterBank::BandConfig>(EngineBandConfigs()); }
   static void TearDownTestSuite() {
     delete configs_;
     configs_ = nullptr;

@@ -209,6 +209,7 @@ TEST_F(ProcessorBaseTest, RefusedSetupsChangeNothing) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
   const ProcessSetup refused[] = {MakeSetup(nan), MakeSetup(inf), MakeSetup(-inf), MakeSetup(799.0), MakeSetup(0.0), MakeSetup(-44100.0),
+                                  MakeSetup(768000.5), MakeSetup(20e6), MakeSetup(2147483647.0),
                                   MakeSetup(2147483648.0), MakeSetup(1e300), MakeSetup(44100.0, 0), MakeSetup(44100.0, -1)};
   for (ProcessSetup setup : refused) {
     EXPECT_EQ(processor_->setupProcessing(setup), kResultFalse) << setup.sampleRate << " " << setup.maxSamplesPerBlock;
@@ -223,6 +224,11 @@ TEST_F(ProcessorBaseTest, RefusedSetupsChangeNothing) {
   ASSERT_EQ(processor_->setBusArrangements(stereo, 3, stereo, 1), kResultOk);
   EXPECT_EQ(processor_->engine()->config().sample_rate, 48000);
   EXPECT_EQ(processor_->engine()->config().max_block_size, 256);
+
+  // The highest rate accepted.
+  ProcessSetup high = MakeSetup(768000.0, 64);
+  EXPECT_EQ(processor_->setupProcessing(high), kResultOk);
+  EXPECT_EQ(processor_->engine()->config().sample_rate, 768000);
 
   // The lowest rate accepted, truncated toward zero.
   ProcessSetup low = MakeSetup(800.9, 1);

@@ -8,16 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/process_fixture.h"
 #include "model/analysis_frame.h"
 #include "processor_fakes.h"
+#include "support/allocation_counter.h"
+#include "support/host_block.h"
 #include "vst3/hosting/hosting.h"
 #include "vst3/ustring.h"
 #include "support/executable_name.h"
 
-#if HALVEX_HAS_ALLOCATION_COUNTER
-#include "support/allocation_counter.h"
-#endif
 
 #if HALVEX_HAS_MXCSR
 #include <xmmintrin.h>  // the tests read the modes independently
@@ -240,7 +238,6 @@ TEST_F(ProcessorTest, DefaultStateText) {
   EXPECT_EQ(text.find_first_of(" \n\t"), std::string::npos);
 }
 
-#if HALVEX_HAS_ALLOCATION_COUNTER
 TEST_F(ProcessorTest, ProcessAllocatesNothingAfterTheFirstBlock) {
   ProcessSetup setup = MakeSetup(44100.0, 512);
   ASSERT_EQ(processor_->setupProcessing(setup), kResultOk);
@@ -268,7 +265,6 @@ TEST_F(ProcessorTest, ProcessAllocatesNothingAfterTheFirstBlock) {
   }
   changes->release();
 }
-#endif
 
 // A host's whole session with the processor, through its interfaces only:
 // the peer is a connection proxy, the state travels in a memory stream, and

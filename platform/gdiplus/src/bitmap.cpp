@@ -2,6 +2,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -179,6 +180,10 @@ void WritePixels(PixelStore& store, const Rect& r, PixelFormat format, const BYT
 
 }  // namespace
 
+// Decoded images: at most 16,384 pixels a side and 16 Mi pixels (64 MiB a copy).
+constexpr png_uint_32 kLargestDecodedSide = 16384;
+constexpr std::uint64_t kLargestDecodedPixels = 4096ull * 4096ull;
+
 Status DecodeImage(const BYTE* data, size_t size, GpImage** image) {
   static const BYTE kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
   if (size < 8 || std::memcmp(data, kPngSignature, 8) != 0) return UnknownImageFormat;
@@ -188,6 +193,14 @@ Status DecodeImage(const BYTE* data, size_t size, GpImage** image) {
   if (!png_image_begin_read_from_memory(&png, data, size)) {
     png_image_free(&png);
     return InvalidParameter;
+  }
+  // The header alone decides the allocations below (a file of a few bytes
+  // can claim 32,767 by 32,767 pixels): refuse sizes far beyond any the
+  // editor draws before anything is allocated for them.
+  if (png.width > kLargestDecodedSide || png.height > kLargestDecodedSide ||
+      static_cast<std::uint64_t>(png.width) * png.height > kLargestDecodedPixels) {
+    png_image_free(&png);
+    return OutOfMemory;
   }
   const bool has_alpha = (png.format & PNG_FORMAT_FLAG_ALPHA) != 0;
   png.format = PNG_FORMAT_BGRA;

@@ -121,8 +121,7 @@ std::vector<PathData::Polygon> PathData::Flatten(REAL tolerance) const {
         const PointF p0 = points[i - 1], p1 = points[i], p2 = points[i + 1], p3 = points[i + 2];
         const double len = std::hypot(p1.X - p0.X, p1.Y - p0.Y) + std::hypot(p2.X - p1.X, p2.Y - p1.Y) +
                            std::hypot(p3.X - p2.X, p3.Y - p2.Y);
-        int steps = static_cast<int>(std::ceil(std::sqrt(len / std::max(tolerance, 0.01f)) * 0.7));
-        steps = std::clamp(steps, 2, 256);
+        const int steps = ClampedCount(std::ceil(std::sqrt(len / std::max(tolerance, 0.01f)) * 0.7), 2, 256);
         for (int k = 1; k <= steps; ++k) {
           const double t = static_cast<double>(k) / steps;
           const double u = 1 - t;
@@ -476,7 +475,7 @@ std::vector<PointF> ArcBeziers(REAL x, REAL y, REAL w, REAL h, REAL start, REAL 
   if (sweep >= 0 && t1 < t0) t1 += 2 * detail::kPi;
   if (sweep < 0 && t1 > t0) t1 -= 2 * detail::kPi;
   if (std::fabs(sweep) >= 360) t1 = t0 + (sweep > 0 ? 2 : -2) * detail::kPi;
-  const int segments = std::max(1, static_cast<int>(std::ceil(std::fabs(t1 - t0) / (detail::kPi / 2) - 1e-9)));
+  const int segments = detail::ClampedCount(std::ceil(std::fabs(t1 - t0) / (detail::kPi / 2) - 1e-9), 1, 8);
   const double step = (t1 - t0) / segments;
   const double k = 4.0 / 3.0 * std::tan(step / 4);
   for (int s = 0; s < segments; ++s) {

@@ -19,6 +19,14 @@ bool Initialized();
   if (!::Gdiplus::detail::Initialized()) return GdiplusNotInitialized
 
 // ---- geometry ----
+// A step count from a computed value, clamped to [low, high] before it is
+// made an int: infinite values give high, a NaN gives low.
+inline int ClampedCount(double value, int low, int high) {
+  if (!(value >= low)) return low;
+  if (value >= high) return high;
+  return static_cast<int>(value);
+}
+
 struct Affine {
   REAL m[6] = {1, 0, 0, 1, 0, 0};  // m11 m12 m21 m22 dx dy, row vectors as GDI+
   static Affine Translation(REAL dx, REAL dy) { return Affine{{1, 0, 0, 1, dx, dy}}; }

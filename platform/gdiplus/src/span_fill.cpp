@@ -52,8 +52,10 @@ inline std::uint32_t Over(std::uint32_t src, std::uint32_t dst) {
 // The long-span loops get an AVX2 clone beside the baseline one where the
 // platform picks between them at load time (ELF ifuncs). Integer arithmetic
 // only, so both clones give the same bytes.
-#if defined(__GNUC__) && defined(__x86_64__) && defined(__ELF__) && !defined(__SANITIZE_ADDRESS__) && \
-    !defined(__SANITIZE_THREAD__)
+// GCC only: clang (14) emits the resolver of such clones but not the clones,
+// so a clang build would not link; sanitizer builds keep one version too.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__ELF__) && \
+    !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 #define HX_SPAN_HOT __attribute__((target_clones("avx2", "default")))
 #else
 #define HX_SPAN_HOT
@@ -348,7 +350,7 @@ class CellRaster {
     const double ddy = std::max(std::fabs(p0.Y - 2.0 * p1.Y + p2.Y), std::fabs(p1.Y - 2.0 * p2.Y + p3.Y));
     // Coordinates are under 1e6 here, so the plain root cannot overflow.
     const double dd = std::sqrt(ddx * ddx + ddy * ddy);
-    const int steps = static_cast<int>(std::clamp(std::ceil(std::sqrt(0.75 * dd / tolerance)), 1.0, 4096.0));
+    const int steps = detail::ClampedCount(std::ceil(std::sqrt(0.75 * dd / tolerance)), 1, 4096);
     double px = p0.X, py = p0.Y;
     for (int i = 1; i <= steps; ++i) {
       const double t = static_cast<double>(i) / steps, u = 1.0 - t;

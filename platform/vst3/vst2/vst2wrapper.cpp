@@ -1,11 +1,14 @@
 #include "vst3/vst2/vst2wrapper.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace Steinberg {
 namespace Vst {
 namespace {
+
+constexpr double kLargestSamplePosition = 4611686018427387904.0;  // 2^62
 
 // UTF-8 of a 16-bit text, cut to fit max_bytes with its terminator.
 void CopyText(char* dst, const TChar* src, std::size_t max_bytes) {
@@ -309,7 +312,11 @@ void Vst2Wrapper::fillContext(int32 frames) {
                                    : 0;
   const VstTimeInfo* time = reinterpret_cast<const VstTimeInfo*>(answer);
   if (time != nullptr) {
-    context_.projectTimeSamples = static_cast<TSamples>(time->samplePos);
+    // A position that is not a number or lies beyond what 64 bits hold (with
+    // room for the pieces of the block) counts as absent: our own count stays.
+    if (std::isfinite(time->samplePos) && std::fabs(time->samplePos) < kLargestSamplePosition) {
+      context_.projectTimeSamples = static_cast<TSamples>(time->samplePos);
+    }
     if (time->flags & vst2::kVstTransportPlaying) context_.state |= ProcessContext::kPlaying;
     if (time->flags & vst2::kVstTransportRecording) context_.state |= ProcessContext::kRecording;
     if (time->flags & vst2::kVstTransportCycleActive) context_.state |= ProcessContext::kCycleActive;
@@ -351,7 +358,10 @@ void Vst2Wrapper::processReplacing(float** inputs, float** outputs, int32 frames
   }
   taken_.clear();
 
-  // Host blocks longer than the set-up are cut into pieces.
+  // Host blocks longer than the set-up are cut into pieces; the host's time
+  // is that of the block's start, so each piece's time is advanced from it.
+  fillContext(frames);
+  const ProcessContext start = context_;
   int32 done = 0;
   while (done < frames) {
     int32 n = std::min(block_size_, frames - done);
@@ -359,7 +369,12 @@ void Vst2Wrapper::processReplacing(float** inputs, float** outputs, int32 frames
       plug_->setInput(0, c, inputs && inputs[c] ? inputs[c] + done : nullptr);
     }
     for (int32 c = 0; c < effect_.numOutputs; ++c) plug_->setOutput(0, c, outputs[c] + done);
-    fillContext(n);
+    context_ = start;
+    context_.projectTimeSamples += done;
+    context_.continousTimeSamples += done;
+    if ((context_.state & ProcessContext::kProjectTimeMusicValid) && context_.sampleRate > 0.0) {
+      context_.projectTimeMusic += static_cast<double>(done) * context_.tempo / (60.0 * context_.sampleRate);
+    }
     if (plug_->process(n, done == 0 ? changes_ : nullptr, &context_) != kResultOk) {
       for (int32 c = 0; c < effect_.numOutputs; ++c) std::fill(outputs[c] + done, outputs[c] + done + n, 0.0f);
     }

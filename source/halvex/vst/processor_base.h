@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "halvex/denormal_flush.h"
 #include "halvex/error_sink.h"
 #include "halvex/vst/message_ids.h"
 #include "halvex/vst/report_exception.h"
@@ -29,30 +30,6 @@
 #include "vst3/ivstmessage.h"
 #include "vst3/vstaudioeffect.h"
 #include "vst3/vstspeaker.h"
-
-// The SSE control register. With GCC and Clang it is read and written with
-// the instructions themselves, so a 32-bit build without -msse still flushes
-// (every CPU a host runs on has the register).
-#if (defined(__GNUC__) || defined(__clang__)) && (defined(__i386__) || defined(__x86_64__))
-#define HALVEX_HAS_MXCSR 1
-namespace halvex::vst {
-inline unsigned ReadMxcsr() noexcept {
-  unsigned csr;
-  __asm__ volatile("stmxcsr %0" : "=m"(csr));
-  return csr;
-}
-inline void WriteMxcsr(unsigned csr) noexcept { __asm__ volatile("ldmxcsr %0" : : "m"(csr)); }
-}  // namespace halvex::vst
-#elif defined(_M_X64) || defined(_M_AMD64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 1)
-#include <xmmintrin.h>
-#define HALVEX_HAS_MXCSR 1
-namespace halvex::vst {
-inline unsigned ReadMxcsr() noexcept { return _mm_getcsr(); }
-inline void WriteMxcsr(unsigned csr) noexcept { _mm_setcsr(csr); }
-}  // namespace halvex::vst
-#else
-#define HALVEX_HAS_MXCSR 0
-#endif
 
 namespace halvex::vst {
 
@@ -71,32 +48,6 @@ std::wstring DecimalWText(int value);
 bool IsListedHostPath(const std::string& path);
 // The host process's executable, as GetModuleFileNameA reports it.
 std::string HostExecutablePath();
-
-// Sets the calling thread's flush-to-zero and denormals-are-zero modes for
-// its lifetime, then puts both bits back as they were, leaving the others.
-class ScopedDenormalFlush {
- public:
-  static constexpr unsigned kFlushToZero = 0x8000;
-  static constexpr unsigned kDenormalsAreZero = 0x40;
-
-  ScopedDenormalFlush() noexcept {
-#if HALVEX_HAS_MXCSR
-    kept_ = ReadMxcsr() & (kFlushToZero | kDenormalsAreZero);
-    WriteMxcsr(ReadMxcsr() | kFlushToZero);
-    WriteMxcsr(ReadMxcsr() | kDenormalsAreZero);
-#endif
-  }
-  ~ScopedDenormalFlush() {
-#if HALVEX_HAS_MXCSR
-    WriteMxcsr((ReadMxcsr() & ~(kFlushToZero | kDenormalsAreZero)) | kept_);
-#endif
-  }
-  ScopedDenormalFlush(const ScopedDenormalFlush&) = delete;
-  ScopedDenormalFlush& operator=(const ScopedDenormalFlush&) = delete;
-
- private:
-  unsigned kept_ = 0;
-};
 
 template <class Derived, class Parameters, class State, class RealtimeProcessor>
 class ProcessorBase : public Steinberg::Vst::AudioEffect {
@@ -272,9 +223,10 @@ class ProcessorBase : public Steinberg::Vst::AudioEffect {
 
   uint32 PLUGIN_API getLatencySamples() override { return static_cast<uint32>(latency_samples_); }
 
-  // A rate that is not finite, below 800 Hz or at or above 2^31, or a block
-  // size below 1, is refused before anything is copied, so no later build can
-  // start from it; the old engine stays.
+  // A rate that is not finite, below 800 Hz or above 768 kHz (the highest any
+  // host offers; the engine's set-up grows with the rate, 20 MHz took half a
+  // minute and gigabytes), or a block size below 1, is refused before anything
+  // is copied, so no later build can start from it; the old engine stays.
   tresult PLUGIN_API setupProcessing(Steinberg::Vst::ProcessSetup& setup) override {
     try {
       if (!IsAcceptableSetup(setup)) return Steinberg::kResultFalse;
@@ -292,9 +244,12 @@ class ProcessorBase : public Steinberg::Vst::AudioEffect {
 
   tresult PLUGIN_API setProcessing(TBool) override { return Steinberg::kResultOk; }
 
-  tresult PLUGIN_API process(Steinberg::Vst::ProcessData& data) override {
+  // The host's processing thread. Adds no allocation and no lock to the
+  // engine's Process (which must have neither); denormals are flushed for
+  // the whole engine call.
+  tresult PLUGIN_API process(Steinberg::Vst::ProcessData& data) noexcept override {
     if (!realtime_processor_) return Steinberg::kResultFalse;
-    ScopedDenormalFlush flush;
+    halvex::ScopedDenormalFlush flush;
     return realtime_processor_->Process(data);
   }
 
@@ -311,8 +266,10 @@ class ProcessorBase : public Steinberg::Vst::AudioEffect {
   Engine* realtimeProcessor() const { return realtime_processor_.get(); }
   const Steinberg::Vst::ProcessSetup& processSetupRecord() const { return processSetup; }
 
+  static constexpr double kHighestSampleRate = 768000.0;
+
   static bool IsAcceptableSetup(const Steinberg::Vst::ProcessSetup& setup) {
-    return std::isfinite(setup.sampleRate) && setup.sampleRate >= 800.0 && setup.sampleRate < 2147483648.0 &&
+    return std::isfinite(setup.sampleRate) && setup.sampleRate >= 800.0 && setup.sampleRate <= kHighestSampleRate &&
            setup.maxSamplesPerBlock >= 1;
   }
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "halvex/vst/realtime_processor_base.h"
-#include "engine/process_fixture.h"
+#include "support/host_block.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // clipping and error statuses, checked on pixels.
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "gdiplus_test_support.h"
 
@@ -277,6 +278,24 @@ TEST(GdiplusPathTest, RefusedPrimitivesAddNothing) {
   ASSERT_EQ(4, open.GetPointCount());
   open.GetPathTypes(types.data(), 4);
   EXPECT_EQ((std::vector<BYTE>{PathPointTypeStart, PathPointTypeLine, PathPointTypeLine, PathPointTypeLine}), types);
+}
+
+TEST(GdiplusPathTest, FlatteningClampsStepCountsOfUnboundedSegments) {
+  // Segment lengths beyond int (or not numbers at all) are clamped before
+  // they become step counts: the most steps for an unbounded length, the
+  // fewest for a NaN.
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (const auto& [control, points] : {std::pair{inf, 257}, {3e38f, 257}, {nan, 3}, {10.0f, 8}}) {
+    GraphicsPath path;
+    ASSERT_EQ(Ok, path.AddBezier(PointF(0, 0), PointF(control, 0), PointF(0, 1), PointF(1, 1)));
+    ASSERT_EQ(Ok, path.Flatten(nullptr, 0.25f)) << control;
+    EXPECT_EQ(points, path.GetPointCount()) << control;
+  }
+  // An arc whose sweep is not a number takes a single segment.
+  GraphicsPath arc;
+  ASSERT_EQ(Ok, arc.AddArc(0.0f, 0.0f, 10.0f, 10.0f, 0.0f, nan));
+  EXPECT_EQ(4, arc.GetPointCount());
 }
 
 TEST(GdiplusPathTest, FillModesOfOverlappingFigures) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "gdiplus_test_support.h"
+#include "support/allocation_counter.h"
 
 using namespace Gdiplus;
 using gdiplus_test::Pixels;
@@ -145,6 +146,40 @@ TEST(GdiplusImageTest, OpaquePngIsRgbAndTheClassesLoadIt) {
   EXPECT_EQ(Color::MakeARGB(255, 53, 202, 40), c.GetValue());
   SavePicture(*bitmap, "png_from_memory");
   delete bitmap;
+}
+
+TEST(GdiplusImageTest, RefusesHugeImagesBeforeAllocatingForThem) {
+  // Headers claiming more pixels than any picture the editor draws, each over
+  // one pixel row of data: refused without an allocation of their size.
+  struct Case {
+    int width, height;
+  };
+  for (const Case& c : {Case{32767, 32767}, Case{16385, 1}, Case{1, 16385}, Case{4097, 4096}}) {
+    std::vector<BYTE> png = MakePng(1, 1, {1, 2, 3, 4}, true);
+    for (int i = 0; i < 4; ++i) {
+      png[16 + i] = static_cast<BYTE>(c.width >> (24 - 8 * i));
+      png[20 + i] = static_cast<BYTE>(c.height >> (24 - 8 * i));
+    }
+    const uLong crc = crc32(0, png.data() + 12, 17);
+    for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<BYTE>(crc >> (24 - 8 * i));
+    IStream* stream = StreamOver(png);
+    ASSERT_NE(nullptr, stream);
+    GpImage* image = nullptr;
+    halvex::test::ResetLargestAllocation();
+    EXPECT_EQ(OutOfMemory, DllExports::GdipLoadImageFromStream(stream, &image)) << c.width << " x " << c.height;
+    EXPECT_LT(halvex::test::LargestAllocation(), std::size_t{1} << 20) << c.width << " x " << c.height;
+    EXPECT_EQ(nullptr, image);
+    stream->Release();
+  }
+  // The largest accepted side.
+  IStream* stream = StreamOver(MakePng(16384, 1, std::vector<BYTE>(16384 * 4, 200), true));
+  GpImage* image = nullptr;
+  ASSERT_EQ(Ok, DllExports::GdipLoadImageFromStream(stream, &image));
+  UINT width = 0;
+  EXPECT_EQ(Ok, DllExports::GdipGetImageWidth(image, &width));
+  EXPECT_EQ(16384u, width);
+  DllExports::GdipDisposeImage(image);
+  stream->Release();
 }
 
 TEST(GdiplusImageTest, RefusesWhatIsNotAPicture) {

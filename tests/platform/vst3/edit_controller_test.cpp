@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "controller_test_host.h"
+#include "support/host_fakes.h"
 #include "vst3/ustring.h"
 #include "vst3/vsteditcontroller.h"
 #include "vst3/vstparameters.h"
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
-using controller_test::HandlerCall;
-using controller_test::RecordingHandler;
+using halvex::test::HandlerCall;
+using halvex::test::RecordingHandler;
 
 static_assert(sizeof(ParameterInfo) == 792);
 static_assert(offsetof(ParameterInfo, title) == 4 && offsetof(ParameterInfo, shortTitle) == 260);

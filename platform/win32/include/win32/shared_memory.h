@@ -4,12 +4,14 @@
 // handle. On POSIX the segment is a file in /dev/shm that outlives the
 // process, so the opener here adds what the Windows mapping gives for free:
 // the segment is private to its user (mode 0600; one owned by another user is
-// refused) and one created before this process started is stale (left by an
-// earlier process with the same id) and is replaced by a fresh one.
+// refused), and segments whose creating process is gone are removed: those
+// named after a process that no longer runs, and one of this process's own
+// name that this process does not map (left by an earlier process with the
+// same id). Liveness comes from the system's process table, never from
+// comparing clock times.
 #pragma once
 
 #include <cstddef>
-#include <ctime>
 #include <memory>
 #include <string>
 
@@ -33,17 +35,14 @@ using ManagedSharedSegment = boost::interprocess::managed_shared_memory;
 std::unique_ptr<ManagedSharedSegment> OpenOrCreateManagedSegment(const std::string& name,
                                                                  std::size_t size);
 
-// The same with the process start time given (POSIX: a segment whose status
-// changed last before `process_start` is stale). For tests.
-std::unique_ptr<ManagedSharedSegment> OpenOrCreateManagedSegment(const std::string& name,
-                                                                 std::size_t size,
-                                                                 const timespec& process_start);
+// Removes (POSIX) this user's segments named `prefix` followed by the decimal
+// id of a process that has ended (or is a zombie), so a crashed or killed
+// process's segment does not stay behind. A live process's segment, this
+// process's own and other users' are left alone. Returns how many went.
+std::size_t RemoveStaleManagedSegments(const std::string& prefix) noexcept;
 
 // Removes the name (POSIX); mappings that are open stay valid. Nothing on
 // Windows, where the mapping goes with its last handle. True when removed.
 bool RemoveManagedSegment(const std::string& name) noexcept;
-
-// When this process started, on the real-time clock (POSIX).
-timespec ProcessStartTime();
 
 }  // namespace hx_win32

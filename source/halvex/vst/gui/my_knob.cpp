@@ -15,11 +15,11 @@ void MyKnob::TickMarkProperty::setFromJson(const picojson::value& value) {
   TickMark mark = get();
   for (const auto& [name, member] : members) {
     if (name == HX_TEXT("width")) {
-      mark.width = member.get<double>();
+      mark.width = ReadJsonNumber(member);
     } else if (name == HX_TEXT("begin_radius")) {
-      mark.begin_radius = member.get<double>();
+      mark.begin_radius = ReadJsonNumber(member);
     } else if (name == HX_TEXT("end_radius")) {
-      mark.end_radius = member.get<double>();
+      mark.end_radius = ReadJsonNumber(member);
     } else if (name == HX_TEXT("color")) {
       mark.color = ReadJsonColor(member);
     }

@@ -16,4 +16,15 @@ constexpr std::int32_t TruncateToInt32(double value) {
   return static_cast<std::int32_t>(value);
 }
 
+// Style-sheet numbers that end up as floats (GDI+ coordinates and sizes)
+// saturate at the float range the same way, so no finite JSON number becomes
+// an infinity downstream; NaN gives 0.
+constexpr double SaturateToFloatRange(double value) {
+  if (!(value == value)) return 0.0;
+  constexpr double kLargest = std::numeric_limits<float>::max();
+  if (value > kLargest) return kLargest;
+  if (value < -kLargest) return -kLargest;
+  return value;
+}
+
 }  // namespace halvex::vst

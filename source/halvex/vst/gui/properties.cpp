@@ -10,6 +10,8 @@ namespace halvex::vst {
 // The typed accessors throw picojson's type-mismatch runtime_error, the
 // containers' at() throws out_of_range; both before anything is stored.
 
+double ReadJsonNumber(const picojson::value& value) { return SaturateToFloatRange(value.get<double>()); }
+
 Gdiplus::Color ReadJsonColor(const picojson::value& value) {
   const picojson::array& elements = value.get<picojson::array>();
   // Blue first, as the components sit in memory.
@@ -22,12 +24,12 @@ Gdiplus::Color ReadJsonColor(const picojson::value& value) {
 
 VSTGUI::CPoint ReadJsonPoint(const picojson::value& value) {
   const picojson::array& elements = value.get<picojson::array>();
-  return VSTGUI::CPoint(elements.at(0).get<double>(), elements.at(1).get<double>());
+  return VSTGUI::CPoint(ReadJsonNumber(elements.at(0)), ReadJsonNumber(elements.at(1)));
 }
 
 void IntProperty::setFromJson(const picojson::value& value) { set(TruncateToInt32(value.get<double>())); }
 
-void DoubleProperty::setFromJson(const picojson::value& value) { set(value.get<double>()); }
+void DoubleProperty::setFromJson(const picojson::value& value) { set(ReadJsonNumber(value)); }
 
 void StringProperty::setFromJson(const picojson::value& value) { set(value.get<std::string>()); }
 
@@ -37,8 +39,8 @@ void PointProperty::setFromJson(const picojson::value& value) { set(ReadJsonPoin
 
 void RectProperty::setFromJson(const picojson::value& value) {
   const picojson::array& elements = value.get<picojson::array>();
-  set(VSTGUI::CRect(elements.at(0).get<double>(), elements.at(1).get<double>(), elements.at(2).get<double>(),
-                    elements.at(3).get<double>()));
+  set(VSTGUI::CRect(ReadJsonNumber(elements.at(0)), ReadJsonNumber(elements.at(1)), ReadJsonNumber(elements.at(2)),
+                    ReadJsonNumber(elements.at(3))));
 }
 
 void AlignmentProperty::setFromJson(const picojson::value& value) {

@@ -176,6 +176,8 @@ class ArrayProperty : public SimpleProperty<std::vector<typename P::value_type>>
 
 // Readers shared by the kinds above and by other element kinds (the knob's
 // tick marks read their colour this way).
+// A number saturated at the float range (every float-valued kind reads so).
+double ReadJsonNumber(const picojson::value& value);
 Gdiplus::Color ReadJsonColor(const picojson::value& value);
 VSTGUI::CPoint ReadJsonPoint(const picojson::value& value);
 

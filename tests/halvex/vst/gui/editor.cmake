@@ -11,7 +11,7 @@ if(TARGET hx_gdiplus AND TARGET orvanto_resources)
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/widgets_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/editor_preview_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/gdiplus_environment.cpp
-    LIBS halvex_vst_gui)
+    LIBS halvex_vst_gui halvex_test_json)
   # Labels looking up installed fonts reach fontconfig's own start-up leak.
   set_property(TEST toolkit_editor_test toolkit_widgets_test APPEND PROPERTY ENVIRONMENT
     "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/fontconfig.supp")

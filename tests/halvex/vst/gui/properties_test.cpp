@@ -13,6 +13,7 @@
 #include <picojson.h>
 
 #include "halvex/vst/gui/properties.h"
+#include "support/json.h"
 
 using namespace halvex::vst;
 using VSTGUI::CPoint;
@@ -20,12 +21,7 @@ using VSTGUI::CRect;
 
 namespace {
 
-picojson::value Json(const std::string& text) {
-  picojson::value value;
-  const std::string error = picojson::parse(value, text);
-  if (!error.empty()) throw std::invalid_argument(text + ": " + error);
-  return value;
-}
+using halvex::test::ParseJson;
 
 // How a read ends: stored, or which kind of failure.
 enum class Outcome { kStored, kTypeMismatch, kRange, kKeyword };
@@ -56,7 +52,7 @@ void RunRows(const typename P::value_type& start, const std::vector<Row<typename
     property.set(start);
     int calls = 0;
     property.addListener([&calls] { ++calls; });
-    const picojson::value json = Json(row.json);
+    const picojson::value json = ParseJson(row.json);
     Outcome outcome = Outcome::kStored;
     try {
       property.setFromJson(json);
@@ -81,6 +77,7 @@ constexpr Outcome kRange = Outcome::kRange;
 constexpr Outcome kKeyword = Outcome::kKeyword;
 constexpr std::int32_t kIntMax = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t kIntMin = std::numeric_limits<std::int32_t>::min();
+constexpr double kFloatMax = std::numeric_limits<float>::max();
 
 TEST(Properties, IntReadsTruncateTowardZeroAndSaturate) {
   RunRows<IntProperty>(5, {
@@ -89,6 +86,8 @@ TEST(Properties, IntReadsTruncateTowardZeroAndSaturate) {
                               {"5.7", kStored, 5},
                               {"1e10", kStored, kIntMax},
                               {"-1e10", kStored, kIntMin},
+                              {"4.44e38", kStored, kIntMax},
+                              {"-1e300", kStored, kIntMin},
                               {"2147483647", kStored, kIntMax},
                               {"-2147483648", kStored, kIntMin},
                               {"\"7\"", kType},
@@ -97,11 +96,14 @@ TEST(Properties, IntReadsTruncateTowardZeroAndSaturate) {
                           });
 }
 
-TEST(Properties, DoubleAndStringReadsTakeTheValueAsItIs) {
+TEST(Properties, DoubleAndStringReadsTakeTheValueAsItIsWithinTheFloatRange) {
   RunRows<DoubleProperty>(1.5, {
                                    {"2.25", kStored, 2.25},
                                    {"1.5", kStored, 1.5},
                                    {"-0.125", kStored, -0.125},
+                                   {"4.44e38", kStored, kFloatMax},
+                                   {"-1e300", kStored, -kFloatMax},
+                                   {"3.4028234663852886e38", kStored, kFloatMax},
                                    {"\"2\"", kType},
                                    {"true", kType},
                                });
@@ -124,6 +126,7 @@ TEST(Properties, ColorReadsKeepTheLowEightBitsOfEachElement) {
                                                                 {"[9, 2, 3, 4, 5]", kStored, argb(0x09020304u)},
                                                                 {"[1, 2, 3, 4]", kStored, argb(0x01020304u)},
                                                                 {"[1e10, 0, 0, -1e10]", kStored, argb(0xFF000000u)},
+                                                                {"[4.44e38, 0, 0, -4.44e38]", kStored, argb(0xFF000000u)},
                                                                 {"[0, 200, 100, 50]", kStored, argb(0x00C86432u)},
                                                                 {"[1, 2, 3]", kRange},
                                                                 {"[]", kRange},
@@ -137,6 +140,7 @@ TEST(Properties, PointAndRectReadsTakeLeadingElementsUnordered) {
   RunRows<PointProperty>(CPoint(1, 1), {
                                            {"[1, 2, 3]", kStored, CPoint(1, 2)},
                                            {"[-0.5, 7.25]", kStored, CPoint(-0.5, 7.25)},
+                                           {"[4.44e38, -4.44e38]", kStored, CPoint(kFloatMax, -kFloatMax)},
                                            {"[1, 1]", kStored, CPoint(1, 1)},
                                            {"[1]", kRange},
                                            {"[\"a\", 2]", kType},
@@ -145,6 +149,7 @@ TEST(Properties, PointAndRectReadsTakeLeadingElementsUnordered) {
   RunRows<RectProperty>(CRect(1, 2, 3, 4), {
                                                {"[10, 10, 0, 0]", kStored, CRect(10, 10, 0, 0)},
                                                {"[5, 6, 7, 8, 9]", kStored, CRect(5, 6, 7, 8)},
+                                               {"[-1e39, 0, 1e300, 2]", kStored, CRect(-kFloatMax, 0, kFloatMax, 2)},
                                                {"[1, 2, 3, 4]", kStored, CRect(1, 2, 3, 4)},
                                                {"[1, 2, 3]", kRange},
                                                {"[1, 2, 3, null]", kType},
@@ -219,9 +224,9 @@ TEST(Properties, ListenersRunOnRealChangesInTheOrderAdded) {
   property.set(2.0);
   EXPECT_EQ(calls, (std::vector<int>{0, 1, 2}));
   property.set(2.0);
-  property.setFromJson(Json("2"));
+  property.setFromJson(ParseJson("2"));
   EXPECT_EQ(calls.size(), 3u);
-  property.setFromJson(Json("3"));
+  property.setFromJson(ParseJson("3"));
   EXPECT_EQ(calls, (std::vector<int>{0, 1, 2, 0, 1, 2}));
 
   // A listener sees the new value already stored.

@@ -5,7 +5,7 @@ halvex_add_test(toolkit_float_image_test LABEL toolkit
   LIBS halvex_vst_gui)
 halvex_add_test(toolkit_properties_test LABEL toolkit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/properties_test.cpp
-  LIBS halvex_vst_gui)
+  LIBS halvex_vst_gui halvex_test_json)
 
 if(TARGET orvanto_resources)
   halvex_add_test(toolkit_embedded_files_test LABEL toolkit

@@ -18,6 +18,7 @@
 #include "halvex/vst/gui/hx_text.h"
 #include "halvex/vst/gui/my_knob.h"
 #include "halvex/vst/gui/resource_cache.h"
+#include "support/json.h"
 #include "vstgui/cframe.h"
 #if defined(_WIN32)
 #include "win32/wine.h"
@@ -29,12 +30,7 @@ using VSTGUI::CRect;
 
 namespace {
 
-picojson::value Json(const std::string& text) {
-  picojson::value value;
-  const std::string error = picojson::parse(value, text);
-  if (!error.empty()) throw std::runtime_error(error);
-  return value;
-}
+using halvex::test::ParseJson;
 
 struct Pixel {
   int b = 0, g = 0, r = 0, a = 0;
@@ -93,8 +89,8 @@ TEST(HXRectTest, NewRectangleHasItsDefaultGeometryAndTakesNoMouse) {
 
 TEST(HXRectTest, SizeAndMouseableSizeSetViewAndMouseArea) {
   Owned<Counting<HXRect>> rect(new Counting<HXRect>);
-  rect->setProperty("size", Json("[110.125, 368, 125.875, 546]"));
-  rect->setProperty("mouseable_size", Json("[110.125, 368, 125.875, 546]"));
+  rect->setProperty("size", ParseJson("[110.125, 368, 125.875, 546]"));
+  rect->setProperty("mouseable_size", ParseJson("[110.125, 368, 125.875, 546]"));
   EXPECT_EQ(rect->getViewSize(), CRect(106.125, 364, 129.875, 550));
   EXPECT_EQ(rect->getMouseableArea(), CRect(110.125, 368, 125.875, 546));
 
@@ -107,19 +103,19 @@ TEST(HXRectTest, SizeAndMouseableSizeSetViewAndMouseArea) {
   EXPECT_EQ(rect->getMouseableArea(), CRect(110.125, 368, 125.875, 546));
 
   try {
-    rect->setProperty("color", Json("true"));
+    rect->setProperty("color", ParseJson("true"));
     ADD_FAILURE() << "no error";
   } catch (const std::logic_error& e) {
     EXPECT_STREQ(e.what(), "setProperty color true not found");
   }
-  EXPECT_THROW(rect->setProperty("size", Json("[1, 2, 3]")), std::out_of_range);
+  EXPECT_THROW(rect->setProperty("size", ParseJson("[1, 2, 3]")), std::out_of_range);
   EXPECT_EQ(rect->rect(), CRect(110.125, 368, 125.875, 546));
 }
 
 TEST(HXRectTest, FillsAVerticalGradientFromTheBeginToTheEndColour) {
   Owned<HXRect> rect(new HXRect);
-  rect->setProperty("size", Json("[0, 0, 800, 492]"));
-  rect->setProperty("begin_color", Json("[255, 60, 60, 60]"));
+  rect->setProperty("size", ParseJson("[0, 0, 800, 492]"));
+  rect->setProperty("begin_color", ParseJson("[255, 60, 60, 60]"));
 
   OtherContext other;
   rect->draw(&other);
@@ -145,9 +141,9 @@ TEST(HXRectTest, FillsAVerticalGradientFromTheBeginToTheEndColour) {
 
 TEST(HXRectTest, RectangleWithoutHeightPaintsNothing) {
   Owned<HXRect> rect(new HXRect);
-  rect->setProperty("size", Json("[10, 20, 60, 20]"));
-  rect->setProperty("begin_color", Json("[255, 255, 0, 0]"));
-  rect->setProperty("end_color", Json("[255, 255, 0, 0]"));
+  rect->setProperty("size", ParseJson("[10, 20, 60, 20]"));
+  rect->setProperty("begin_color", ParseJson("[255, 255, 0, 0]"));
+  rect->setProperty("end_color", ParseJson("[255, 255, 0, 0]"));
   Canvas canvas(80, 40);
   rect->draw(&canvas.context);
   for (int x = 0; x < 80; x += 5) {
@@ -159,10 +155,10 @@ TEST(HXRectTest, HoverFollowsEnterAndExitAndPressesReachTheCallback) {
   Owned<VSTGUI::CFrame> frame(new VSTGUI::CFrame(CRect(0, 0, 100, 100), nullptr));
   auto* rect = new HXRect;
   frame->addView(rect);
-  rect->setProperty("size", Json("[10, 10, 50, 50]"));
-  rect->setProperty("mouseable_size", Json("[10, 10, 50, 50]"));
-  rect->setProperty("begin_color", Json("[0, 0, 0, 0]"));
-  rect->setProperty("end_color", Json("[0, 0, 0, 0]"));
+  rect->setProperty("size", ParseJson("[10, 10, 50, 50]"));
+  rect->setProperty("mouseable_size", ParseJson("[10, 10, 50, 50]"));
+  rect->setProperty("begin_color", ParseJson("[0, 0, 0, 0]"));
+  rect->setProperty("end_color", ParseJson("[0, 0, 0, 0]"));
 
   // Without a callback a press is still taken, and nothing throws.
   CPoint inside(20, 30);
@@ -210,8 +206,8 @@ TEST(HXLineTest, ViewCoversTheOriginAndThePathWithAnEightPixelMargin) {
   };
   for (const Case& c : cases) {
     Owned<HXLine> line(new HXLine(CPoint(0, 0)));
-    line->setProperty("path", Json(c.path));
-    line->setProperty("line_width", Json("5"));
+    line->setProperty("path", ParseJson(c.path));
+    line->setProperty("line_width", ParseJson("5"));
     EXPECT_EQ(line->getViewSize(), c.view) << c.path;
     EXPECT_EQ(line->getMouseableArea(), CRect(0, 0, 0, 0));
   }
@@ -219,9 +215,9 @@ TEST(HXLineTest, ViewCoversTheOriginAndThePathWithAnEightPixelMargin) {
 
 TEST(HXLineTest, ABadPathKeepsTheOldOne) {
   Owned<HXLine> line(new HXLine(CPoint(0, 0)));
-  line->setProperty("path", Json(R"([{"type": "line", "points": [[1, 2], [3, 4]]}])"));
-  EXPECT_THROW(line->setProperty("path", Json(R"([{"type": "line"}])")), std::out_of_range);
-  EXPECT_THROW(line->setProperty("path", Json(R"([{"type": "curve", "points": []}])")), std::logic_error);
+  line->setProperty("path", ParseJson(R"([{"type": "line", "points": [[1, 2], [3, 4]]}])"));
+  EXPECT_THROW(line->setProperty("path", ParseJson(R"([{"type": "line"}])")), std::out_of_range);
+  EXPECT_THROW(line->setProperty("path", ParseJson(R"([{"type": "curve", "points": []}])")), std::logic_error);
   ASSERT_EQ(line->path().size(), 1u);
   EXPECT_EQ(line->path()[0].points.size(), 2u);
 }
@@ -229,7 +225,7 @@ TEST(HXLineTest, ABadPathKeepsTheOldOne) {
 TEST(HXLineTest, StrokesThePathAndSkipsPrimitivesItCannotDraw) {
   const std::string separator = R"({"type": "line", "points": [[636, 160], [792, 160]]})";
   Owned<HXLine> line(new HXLine(CPoint(0, 0)));
-  line->setProperty("path", Json("[" + separator + "]"));
+  line->setProperty("path", ParseJson("[" + separator + "]"));
   Canvas plain(800, 200);
   line->draw(&plain.context);
   EXPECT_GT(PixelAt(plain.bitmap, 700, 160).a, 128);
@@ -239,7 +235,7 @@ TEST(HXLineTest, StrokesThePathAndSkipsPrimitivesItCannotDraw) {
   // A Bezier of three points adds nothing; the separator is drawn as before.
   Owned<HXLine> with_bad(new HXLine(CPoint(0, 0)));
   with_bad->setProperty(
-      "path", Json(R"([{"type": "bezier", "points": [[636, 160], [700, 100], [792, 160]]}, )" + separator + "]"));
+      "path", ParseJson(R"([{"type": "bezier", "points": [[636, 160], [700, 100], [792, 160]]}, )" + separator + "]"));
   Canvas other(800, 200);
   with_bad->draw(&other.context);
   for (int x = 600; x < 800; x += 3) {
@@ -258,9 +254,9 @@ TEST(HXLineTest, BezierFollowsItsControlPointsAndTheLineGoesOn) {
   if (hx_win32::RunningUnderWine()) GTEST_SKIP() << "Wine draws this S-shaped Bezier as its chord";
 #endif
   Owned<HXLine> line(new HXLine(CPoint(0, 0)));
-  line->setProperty("path", Json(R"([{"type": "bezier", "points": [[620, -1], [650, -1], [650, 24], [680, 24]]},
+  line->setProperty("path", ParseJson(R"([{"type": "bezier", "points": [[620, -1], [650, -1], [650, 24], [680, 24]]},
                                      {"type": "line", "points": [[680, 24], [800, 24]]}])"));
-  line->setProperty("line_width", Json("2"));
+  line->setProperty("line_width", ParseJson("2"));
   Canvas canvas(820, 40);
   line->draw(&canvas.context);
   EXPECT_GT(std::max(PixelAt(canvas.bitmap, 637, 2).a, PixelAt(canvas.bitmap, 637, 3).a), 100);
@@ -305,9 +301,9 @@ TEST_F(HXTextTest, DefaultsCentreTheTextOnItsPosition) {
 
 TEST_F(HXTextTest, FarAndNearAlignmentsPutTheAnchorAtTheRightAndTop) {
   HXText& text = make(CPoint(200, 40));
-  text.setProperty("text", Json(R"("Level")"));
-  text.setProperty("alignment", Json(R"("far")"));
-  text.setProperty("line_alignment", Json(R"("near")"));
+  text.setProperty("text", ParseJson(R"("Level")"));
+  text.setProperty("alignment", ParseJson(R"("far")"));
+  text.setProperty("line_alignment", ParseJson(R"("near")"));
   const TextExtent e = measure(text);
   const CRect& view = text.getViewSize();
   EXPECT_NEAR(view.left, 200 - e.width, 1e-3);
@@ -318,9 +314,9 @@ TEST_F(HXTextTest, FarAndNearAlignmentsPutTheAnchorAtTheRightAndTop) {
 
 TEST_F(HXTextTest, LetterSpacingWidensByBytesAndPlacesByCodeUnits) {
   HXText& text = make(CPoint(300, 20));
-  text.setProperty("text", Json(R"("Seventy")"));
-  text.setProperty("alignment", Json(R"("far")"));
-  text.setProperty("letter_spacing", Json("12"));
+  text.setProperty("text", ParseJson(R"("Seventy")"));
+  text.setProperty("alignment", ParseJson(R"("far")"));
+  text.setProperty("letter_spacing", ParseJson("12"));
   EXPECT_NEAR(text.getViewSize().getWidth(), measure(text).width + 84, 1e-3);
   std::vector<double> xs;
   for (int i = 0; i < 7; ++i) xs.push_back(SpacedCharacterX(300, 7, i, AlignmentFactor(Gdiplus::StringAlignmentFar), 12));
@@ -328,8 +324,8 @@ TEST_F(HXTextTest, LetterSpacingWidensByBytesAndPlacesByCodeUnits) {
   EXPECT_EQ(SpacedCharacterX(300, 3, 0, AlignmentFactor(Gdiplus::StringAlignmentCenter), 10), 290);
 
   HXText& accented = make(CPoint(0, 0));
-  accented.setProperty("text", Json("\"\xC3\xA9\""));  // one code unit, two bytes
-  accented.setProperty("letter_spacing", Json("10"));
+  accented.setProperty("text", ParseJson("\"\xC3\xA9\""));  // one code unit, two bytes
+  accented.setProperty("letter_spacing", ParseJson("10"));
   EXPECT_NEAR(accented.getViewSize().getWidth(), measure(accented).width + 20, 1e-3);
 }
 
@@ -357,11 +353,11 @@ TEST_F(HXTextTest, TextThatIsNotUtf8FailsItsLayoutButIsKept) {
 
 TEST_F(HXTextTest, DrawsTheTextInsideItsView) {
   HXText& text = make(CPoint(10, 10));
-  text.setProperty("text", Json(R"("Hello")"));
-  text.setProperty("alignment", Json(R"("near")"));
-  text.setProperty("line_alignment", Json(R"("near")"));
-  text.setProperty("font_size", Json("14"));
-  text.setProperty("color", Json("[255, 255, 255, 255]"));
+  text.setProperty("text", ParseJson(R"("Hello")"));
+  text.setProperty("alignment", ParseJson(R"("near")"));
+  text.setProperty("line_alignment", ParseJson(R"("near")"));
+  text.setProperty("font_size", ParseJson("14"));
+  text.setProperty("color", ParseJson("[255, 255, 255, 255]"));
   const TextExtent e = measure(text);
   Canvas canvas(200, 60);
   text.draw(&canvas.context);
@@ -411,9 +407,9 @@ TEST_F(HXTextTest, FontComesFromTheResourceFilesElseTheInstalledFonts) {
   EXPECT_EQ(FamilyName(*text.font()), FamilyName(*embedded));
   EXPECT_EQ(text.font()->GetSize(), 9.f);
 
-  text.setProperty("font_name", Json(R"("DejaVu Sans Mono")"));
+  text.setProperty("font_name", ParseJson(R"("DejaVu Sans Mono")"));
   EXPECT_EQ(FamilyName(*text.font()), L"DejaVu Sans Mono");
-  text.setProperty("font_name", Json(R"("No Such Family At All")"));
+  text.setProperty("font_name", ParseJson(R"("No Such Family At All")"));
   EXPECT_EQ(FamilyName(*text.font()), FamilyName(*Gdiplus::FontFamily::GenericSansSerif()));
 }
 
@@ -421,11 +417,11 @@ TEST_F(HXTextTest, SpacedTextDrawsEachCharacterAtItsPitch) {
   // Far alignment: the last character's right edge stands at x, each one 12
   // pixels left of the next; nothing is inked between the columns.
   HXText& text = make(CPoint(150, 30));
-  text.setProperty("text", Json(R"("IIII")"));
-  text.setProperty("alignment", Json(R"("far")"));
-  text.setProperty("font_size", Json("14"));
-  text.setProperty("color", Json("[255, 255, 255, 255]"));
-  text.setProperty("letter_spacing", Json("12"));
+  text.setProperty("text", ParseJson(R"("IIII")"));
+  text.setProperty("alignment", ParseJson(R"("far")"));
+  text.setProperty("font_size", ParseJson("14"));
+  text.setProperty("color", ParseJson("[255, 255, 255, 255]"));
+  text.setProperty("letter_spacing", ParseJson("12"));
   Canvas canvas(200, 60);
   text.draw(&canvas.context);
   std::vector<int> columns(200, 0);
@@ -465,9 +461,9 @@ class MyKnobTest : public ::testing::Test {
     return *knobs_.back();
   }
   void place(MyKnob& knob, double x, double y, double radius) {
-    knob.setProperty("center", Json("[" + std::to_string(x) + ", " + std::to_string(y) + "]"));
-    knob.setProperty("view_radius", Json(std::to_string(radius)));
-    knob.setProperty("mouseable_radius", Json(std::to_string(radius)));
+    knob.setProperty("center", ParseJson("[" + std::to_string(x) + ", " + std::to_string(y) + "]"));
+    knob.setProperty("view_radius", ParseJson(std::to_string(radius)));
+    knob.setProperty("mouseable_radius", ParseJson(std::to_string(radius)));
   }
 
   EmbeddedFiles empty_files_;
@@ -498,18 +494,18 @@ TEST_F(MyKnobTest, StepsQuantiseEverySetValue) {
 TEST_F(MyKnobTest, LayoutSetsAnglesMouseAreaAndView) {
   MyKnob& knob = make(0);
   EXPECT_EQ(knob.getViewSize(), CRect(-40, -40, 40, 40));
-  knob.setProperty("center", Json("[708, 324]"));
-  knob.setProperty("view_radius", Json("50"));
-  knob.setProperty("mouseable_radius", Json("45"));
+  knob.setProperty("center", ParseJson("[708, 324]"));
+  knob.setProperty("view_radius", ParseJson("50"));
+  knob.setProperty("mouseable_radius", ParseJson("45"));
   EXPECT_FLOAT_EQ(knob.getStartAngle(), -3.6651914f);
   EXPECT_FLOAT_EQ(knob.getRangeAngle(), 4.1887903f);
   EXPECT_EQ(knob.getViewSize(), CRect(658, 274, 758, 374));
   EXPECT_EQ(knob.getMouseableArea(), CRect(663, 279, 753, 369));
-  knob.setProperty("begin_angle", Json("-90"));
-  knob.setProperty("end_angle", Json("90"));
+  knob.setProperty("begin_angle", ParseJson("-90"));
+  knob.setProperty("end_angle", ParseJson("90"));
   EXPECT_FLOAT_EQ(knob.getStartAngle(), static_cast<float>(-M_PI));
   EXPECT_FLOAT_EQ(knob.getRangeAngle(), static_cast<float>(M_PI));
-  EXPECT_THROW(knob.setProperty("no_such", Json("1")), std::logic_error);
+  EXPECT_THROW(knob.setProperty("no_such", ParseJson("1")), std::logic_error);
 }
 
 TEST_F(MyKnobTest, TickMarksSpreadFromTheBeginToTheEndAngle) {
@@ -527,11 +523,11 @@ TEST_F(MyKnobTest, TickMarkListReadsEachMarkFromZero) {
   MyKnob& knob = make(0);
   ASSERT_EQ(knob.tickMarks().size(), 9u);
   EXPECT_EQ(knob.tickMarks()[0], (MyKnob::TickMark{2, 34, 40, Gdiplus::Color(255, 255, 255, 255)}));
-  knob.setProperty("tick_marks", Json(R"([{"width": 2, "zzz": 1}, {"color": [255, 1, 2, 3], "end_radius": 9}])"));
+  knob.setProperty("tick_marks", ParseJson(R"([{"width": 2, "zzz": 1}, {"color": [255, 1, 2, 3], "end_radius": 9}])"));
   ASSERT_EQ(knob.tickMarks().size(), 2u);
   EXPECT_EQ(knob.tickMarks()[0], (MyKnob::TickMark{2, 0, 0, Gdiplus::Color(static_cast<Gdiplus::ARGB>(0))}));
   EXPECT_EQ(knob.tickMarks()[1], (MyKnob::TickMark{0, 0, 9, Gdiplus::Color(255, 1, 2, 3)}));
-  EXPECT_THROW(knob.setProperty("tick_marks", Json(R"([{"width": "wide"}])")), std::runtime_error);
+  EXPECT_THROW(knob.setProperty("tick_marks", ParseJson(R"([{"width": "wide"}])")), std::runtime_error);
   EXPECT_EQ(knob.tickMarks().size(), 2u);
 }
 
@@ -619,7 +615,7 @@ TEST_F(MyKnobTest, CachedLineIsTheSharpCapsuleUnderItsGlow) {
   place(glowing, 708, 324, 50);
   MyKnob& sharp = make(0);
   place(sharp, 708, 324, 50);
-  sharp.setProperty("position_blur_range", Json("0"));
+  sharp.setProperty("position_blur_range", ParseJson("0"));
   Canvas canvas(800, 400);
   glowing.draw(&canvas.context);
   sharp.draw(&canvas.context);
@@ -644,13 +640,32 @@ TEST_F(MyKnobTest, OnlyALayoutChangeRendersTheLineAgain) {
   Canvas canvas(200, 200);
   knob.draw(&canvas.context);
   ASSERT_NE(knob.positionLineCache(), nullptr);
-  knob.setProperty("position_line_color", Json("[255, 255, 0, 0]"));
+  knob.setProperty("position_line_color", ParseJson("[255, 255, 0, 0]"));
   EXPECT_NE(knob.positionLineCache(), nullptr);
-  knob.setProperty("center", Json("[101, 100]"));
+  knob.setProperty("center", ParseJson("[101, 100]"));
   EXPECT_EQ(knob.positionLineCache(), nullptr);
   knob.draw(&canvas.context);
-  knob.setProperty("view_radius", Json("40"));
+  knob.setProperty("view_radius", ParseJson("40"));
   EXPECT_EQ(knob.positionLineCache(), nullptr);
+}
+
+TEST_F(MyKnobTest, NumbersBeyondTheFloatRangeDrawNothingAndStayDefined) {
+  // A centre or mark far off any surface: the sheet saturates it, the drawing
+  // clamps its step counts (the sanitizer build checks every conversion).
+  for (const char* json : {R"({"center": [4.44e38, 100]})", R"({"center": [-1e300, 4.44e38], "view_radius": 1e39})",
+                           R"({"tick_marks": [{"width": 4.44e38, "begin_radius": 0, "end_radius": 1e300}]})"}) {
+    SCOPED_TRACE(json);
+    MyKnob& knob = make(0);
+    place(knob, 100, 100, 50);
+    const picojson::value settings = ParseJson(json);
+    for (const auto& [name, value] : settings.get<picojson::object>()) knob.setProperty(name, value);
+    Canvas canvas(200, 200);
+    knob.draw(&canvas.context);
+    // Moved away, the knob leaves its old place empty.
+    if (std::string(json).find("center") != std::string::npos) {
+      EXPECT_EQ(PixelAt(canvas.bitmap, 100, 100).a, 0);
+    }
+  }
 }
 
 TEST_F(MyKnobTest, DrawsTickMarksAtTheirAngles) {
@@ -672,7 +687,7 @@ TEST_F(MyKnobTest, DrawsTickMarksAtTheirAngles) {
 
   MyKnob& bare = make(0);
   place(bare, 100, 100, 50);
-  bare.setProperty("tick_marks", Json("[]"));
+  bare.setProperty("tick_marks", ParseJson("[]"));
   Canvas plain(200, 200);
   bare.draw(&plain.context);
   const double top = -90 * M_PI / 180;
@@ -684,7 +699,7 @@ TEST_F(MyKnobTest, DiscShowsTheImageOrTheFallbackAndSurvivesBadImages) {
   // The real resources: the disc texture, and for an unknown name the white fallback.
   MyKnob& knob = make(0, GetResourceFiles());
   place(knob, 100, 100, 50);
-  knob.setProperty("image_name", Json(R"("no such image")"));
+  knob.setProperty("image_name", ParseJson(R"("no such image")"));
   Canvas canvas(200, 200);
   knob.draw(&canvas.context);
   const Pixel disc = PixelAt(canvas.bitmap, 100, 92);
@@ -703,7 +718,7 @@ TEST_F(MyKnobTest, DiscShowsTheImageOrTheFallbackAndSurvivesBadImages) {
   for (const char* name : {"missing.png", "junk.png"}) {
     MyKnob& knob_without = make(0, &broken);
     place(knob_without, 100, 100, 50);
-    knob_without.setProperty("image_name", Json(std::string("\"") + name + "\""));
+    knob_without.setProperty("image_name", ParseJson(std::string("\"") + name + "\""));
     Canvas second(200, 200);
     knob_without.draw(&second.context);
     EXPECT_LT(PixelAt(second.bitmap, 100, 92).r, 200) << name;

@@ -1,7 +1,8 @@
-// Host-side fakes for the controller tests, beside the hosting library's
-// objects: a component handler that records every call, a memory stream that
-// can refuse or shorten reads and writes, a peer connection point that keeps
-// the ids of the messages it is sent, and a host that makes no messages.
+// Host-side fakes for the tests of controllers and components, beside the
+// hosting library's objects: a component handler that records every call, a
+// memory stream that can refuse or shorten reads and writes, a peer connection
+// point that keeps the ids of the messages it is sent, and a host that makes
+// no messages.
 #pragma once
 
 #include <algorithm>
@@ -13,7 +14,7 @@
 #include "vst3/hosting/hosting.h"
 #include "vst3/ivsteditcontroller.h"
 
-namespace controller_test {
+namespace halvex::test {
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -156,4 +157,4 @@ class RefusingHost : public HostObject<IHostApplication> {
   }
 };
 
-}  // namespace controller_test
+}  // namespace halvex::test

@@ -1,5 +1,7 @@
-// A host block for the real-time processor: 33 stereo (or mono) input buses,
-// one output bus, optional parameter changes and process context.
+// A host block for the module's processor and its engine: 33 stereo (or mono)
+// input buses (the main bus and one per track), one output bus, optional
+// parameter changes and process context. Shared by the engine, processor and
+// controller tests and the benchmarks.
 #pragma once
 
 #include <cstdint>
@@ -70,27 +72,7 @@ class HostBlock {
  public:
   static constexpr int kInputs = 33;
 
-  HostBlock(int channels, int max_block) : channels_(channels), max_block_(max_block) {
-    in_samples_.assign(static_cast<std::size_t>(kInputs * channels), std::vector<float>(max_block, 0.0f));
-    out_samples_.assign(static_cast<std::size_t>(channels), std::vector<float>(max_block, 0.0f));
-    in_pointers_.resize(static_cast<std::size_t>(kInputs * channels));
-    out_pointers_.resize(static_cast<std::size_t>(channels));
-    inputs_.resize(kInputs);
-    for (int b = 0; b < kInputs; ++b) {
-      for (int c = 0; c < channels; ++c) in_pointers_[b * channels + c] = in_samples_[b * channels + c].data();
-      inputs_[b].numChannels = channels;
-      inputs_[b].channelBuffers32 = &in_pointers_[b * channels];
-    }
-    for (int c = 0; c < channels; ++c) out_pointers_[c] = out_samples_[c].data();
-    output_.numChannels = channels;
-    output_.channelBuffers32 = out_pointers_.data();
-    data_.symbolicSampleSize = Vst::kSample32;
-    data_.numInputs = kInputs;
-    data_.numOutputs = 1;
-    data_.inputs = inputs_.data();
-    data_.outputs = &output_;
-    data_.inputParameterChanges = &changes_;
-  }
+  HostBlock(int channels, int max_block);
 
   // Input of track t (bus t + 1), channel c.
   float* track(int t, int c) { return in_samples_[(t + 1) * channels_ + c].data(); }
