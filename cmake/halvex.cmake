@@ -5,6 +5,14 @@ if(HALVEX_WERROR)
   add_compile_options(-Werror)
 endif()
 
+if(HALVEX_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "HALVEX_FUZZ needs clang (CC=clang CXX=clang++)")
+  endif()
+  # Coverage for the fuzzer in every library; the fuzz programs add the driver.
+  set(HALVEX_SANITIZE "fuzzer-no-link,address,undefined")
+endif()
+
 if(HALVEX_SANITIZE)
   add_compile_options(-fsanitize=${HALVEX_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=${HALVEX_SANITIZE})
@@ -49,6 +57,10 @@ if(HALVEX_WINDOWS)
   add_library(Boost::headers INTERFACE IMPORTED GLOBAL)
   # M_PI and the other constants of <cmath>, which strict C++ hides there.
   add_compile_definitions(_USE_MATH_DEFINES)
+  # GCC 12 for i686 reports overlapping copies in "text" + std::string that
+  # cannot happen (GCC bug 105329, mended in GCC 13); the Linux build keeps
+  # the warning.
+  add_compile_options(-Wno-restrict)
 endif()
 
 # halvex_host_tool(<name> <path> <result>): a tool the build runs on the build

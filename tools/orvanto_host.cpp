@@ -1,383 +1,282 @@
-// orvanto-host: an offline VST 3 host for the built module.
-//
-//   orvanto-host [--module BUNDLE] [--out DIR] [--seconds S] [--rate HZ]
-//                [--block N] [track.wav ...]
-//
-// Without tracks it renders a built-in multitrack default (tracks with
-// overlapping spectra on the auxiliary buses). It writes input-mix.wav and
-// processed-mix.wav to DIR and prints a short summary.
-#include <sndfile.h>
-
+// orvanto-host: an offline VST 3 host for the built module. Renders up to 32
+// sound files (or a built-in multitrack) through it and writes the plain sum
+// and the module's output, in step with each other; `--help` tells the rest.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <ctime>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "halvex/vst/on_editor_timer.h"
-#include "vst3/hosting/hosting.h"
-#include "vst3/hosting/module_loader.h"
-#include "vst3/hosting/plug_instance.h"
+#include "host_audio.h"
+#include "host_options.h"
+#include "host_parameters.h"
+#include "host_progress.h"
+#include "host_session.h"
+#include "vst3/hosting/console.h"
 
-using namespace Steinberg;
-using namespace Steinberg::Vst;
+using namespace orvanto::host;
 
 namespace {
 
-constexpr int kMaxTracks = 32;
-constexpr double kPi = 3.14159265358979323846;
+constexpr int kDefaultRate = 48000;
+// The editor's timer: how often a host asks for analysis frames.
+constexpr double kTimerSeconds = 0.05;
 
-struct Options {
-  std::string module;
-  std::string out = "orvanto-out";
-  double seconds = 8.0;
-  int rate = 48000;
-  int block = 512;
-  std::vector<std::string> tracks;
-};
+void Warn(const std::string& text) { std::fprintf(stderr, "orvanto-host: warning: %s\n", text.c_str()); }
 
-struct Track {
-  std::vector<float> left, right;
-};
-
-int Usage() {
-  std::fprintf(stderr,
-               "usage: orvanto-host [--module BUNDLE] [--out DIR] [--seconds S] [--rate HZ] [--block N] "
-               "[track.wav ...]\n");
-  return 2;
+int Fail(const std::string& text, int status = 1) {
+  std::fprintf(stderr, "orvanto-host: %s\n", text.c_str());
+  return status;
 }
 
-// A few tracks whose spectra overlap: bass, kick, pad, lead and two noise beds.
-std::vector<Track> DefaultTracks(int rate, double seconds) {
-  std::size_t n = static_cast<std::size_t>(seconds * rate);
-  std::vector<Track> tracks(6);
-  for (Track& t : tracks) {
-    t.left.assign(n, 0.0f);
-    t.right.assign(n, 0.0f);
+std::string Format(const char* format, auto... values) {
+  char text[512];
+  std::snprintf(text, sizeof(text), format, values...);
+  return text;
+}
+
+std::string Hertz(double hz) { return hz >= 1000.0 ? Format("%.1f kHz", hz / 1000.0) : Format("%.0f Hz", hz); }
+
+// The tracks as given, with what a user should know about each.
+bool LoadTracks(const Options& options, std::vector<Track>& tracks) {
+  if (options.tracks.empty()) {
+    tracks = DefaultTracks(options.rate > 0 ? options.rate : kDefaultRate, options.seconds);
+    return true;
   }
-  unsigned noise = 12345;
-  auto white = [&noise]() {
-    noise = noise * 1664525u + 1013904223u;
-    return static_cast<float>(static_cast<int>(noise >> 9) - (1 << 22)) / static_cast<float>(1 << 22);
-  };
-  float low = 0, band = 0, hp_prev = 0, hp = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    double time = static_cast<double>(i) / rate;
-    double beat = std::fmod(time, 0.5);
-    // Bass: 55 Hz with harmonics.
-    float bass = static_cast<float>(0.3 * std::sin(2 * kPi * 55 * time) + 0.15 * std::sin(2 * kPi * 110 * time) +
-                                    0.08 * std::sin(2 * kPi * 165 * time));
-    // Kick: a falling sine every half second.
-    float kick = static_cast<float>(0.6 * std::exp(-beat * 18) * std::sin(2 * kPi * (50 + 90 * std::exp(-beat * 30)) * beat));
-    // Pad: a chord around 200-800 Hz.
-    float pad = static_cast<float>(0.12 * (std::sin(2 * kPi * 220 * time) + std::sin(2 * kPi * 277.2 * time) +
-                                           std::sin(2 * kPi * 329.6 * time) + std::sin(2 * kPi * 440 * time)));
-    // Lead: a vibrato tone around 880 Hz.
-    float lead = static_cast<float>(0.2 * std::sin(2 * kPi * 880 * time + 3 * std::sin(2 * kPi * 5 * time)));
-    // Noise beds: a band around 1-3 kHz and a bright hiss.
-    float w = white();
-    low += 0.25f * (w - low);
-    band = low - band * 0.2f;
-    hp = 0.9f * (hp + w - hp_prev);
-    hp_prev = w;
-    float values[6] = {bass, kick, pad, lead, 0.25f * band, 0.08f * hp};
-    for (int t = 0; t < 6; ++t) {
-      float pan = 0.5f + 0.12f * static_cast<float>(t - 2);
-      tracks[static_cast<std::size_t>(t)].left[i] = values[t] * (1.0f - pan) * 1.4f;
-      tracks[static_cast<std::size_t>(t)].right[i] = values[t] * pan * 1.4f;
+  for (std::size_t t = 0; t < options.tracks.size(); ++t) {
+    Track track;
+    std::vector<std::string> warnings;
+    std::string error;
+    if (!ReadTrack(options.tracks[t], track, warnings, error)) {
+      Fail(error);
+      return false;
     }
-  }
-  return tracks;
-}
-
-bool ReadTrack(const std::string& path, int rate, Track& track, std::string& error) {
-  SF_INFO info{};
-  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-  if (file == nullptr) {
-    error = "cannot read " + path + ": " + sf_strerror(nullptr);
-    return false;
-  }
-  if (info.samplerate != rate) std::fprintf(stderr, "note: %s is at %d Hz, rendered at %d Hz\n", path.c_str(), info.samplerate, rate);
-  std::vector<float> frames(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(info.channels));
-  sf_readf_float(file, frames.data(), info.frames);
-  sf_close(file);
-  track.left.resize(static_cast<std::size_t>(info.frames));
-  track.right.resize(static_cast<std::size_t>(info.frames));
-  for (sf_count_t i = 0; i < info.frames; ++i) {
-    std::size_t base = static_cast<std::size_t>(i) * static_cast<std::size_t>(info.channels);
-    track.left[static_cast<std::size_t>(i)] = frames[base];
-    track.right[static_cast<std::size_t>(i)] = frames[base + (info.channels > 1 ? 1 : 0)];
+    for (const std::string& w : warnings) Warn("track " + std::to_string(t) + ": " + w);
+    const NonFinite bad = FindNonFinite(track);
+    if (bad.count > 0) {
+      Warn(Format("track %zu: %s holds %zu non-finite samples (NaN or infinite), the first at %.3f s; they are taken "
+                  "as silence",
+                  t, track.name.c_str(), bad.count, static_cast<double>(bad.first) / track.rate));
+    }
+    tracks.push_back(std::move(track));
   }
   return true;
 }
 
-bool WriteStereo(const std::string& path, int rate, const std::vector<float>& left, const std::vector<float>& right) {
-  SF_INFO info{};
-  info.samplerate = rate;
-  info.channels = 2;
-  info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-  if (file == nullptr) return false;
-  std::vector<float> frames(left.size() * 2);
-  for (std::size_t i = 0; i < left.size(); ++i) {
-    frames[2 * i] = left[i];
-    frames[2 * i + 1] = right[i];
-  }
-  sf_count_t written = sf_writef_float(file, frames.data(), static_cast<sf_count_t>(left.size()));
-  sf_close(file);
-  return written == static_cast<sf_count_t>(left.size());
+// The files' common rate, the highest when they differ.
+int RenderRate(const Options& options, const std::vector<Track>& tracks) {
+  if (options.rate > 0) return options.rate;
+  int rate = 0;
+  for (const Track& t : tracks) rate = std::max(rate, t.rate);
+  return rate > 0 ? rate : kDefaultRate;
 }
 
-// Counts what flows between processor and controller.
-struct MessageCounts {
-  long requests = 0;   // "b2"
-  long frame_messages = 0;  // "u0"
-  long frames = 0;
-  long latency_notes = 0;  // "b1"
+struct BandChange {
+  bool known = false;
+  double loudest_db = 0, quietest_db = 0;
+  std::size_t loudest = 0, quietest = 0;
 };
 
-void CountMessage(void* user, IMessage* message) {
-  auto* counts = static_cast<MessageCounts*>(user);
-  FIDString id = message ? message->getMessageID() : nullptr;
-  if (MessageIdIs(id, "b2")) ++counts->requests;
-  if (MessageIdIs(id, "b1")) ++counts->latency_notes;
-  if (MessageIdIs(id, "u0")) {
-    ++counts->frame_messages;
-    const void* data = nullptr;
-    uint32 size = 0;
-    IAttributeList* attributes = message->getAttributes();
-    int64 count = 0;
-    if (attributes && attributes->getInt("uk1", count) == kResultTrue &&
-        attributes->getBinary("uk0", data, size) == kResultTrue && count >= 0 &&
-        static_cast<uint64>(count) * 33072u == size) {
-      counts->frames += static_cast<long>(count);
-    }
+BandChange Extremes(const std::vector<double>& change) {
+  BandChange extremes;
+  for (std::size_t b = 0; b < change.size(); ++b) {
+    const double db = change[b];
+    if (std::isnan(db)) continue;
+    if (!extremes.known || db > extremes.loudest_db) extremes.loudest_db = db, extremes.loudest = b;
+    if (!extremes.known || db < extremes.quietest_db) extremes.quietest_db = db, extremes.quietest = b;
+    extremes.known = true;
   }
+  return extremes;
 }
 
-// The component handler a host gives the controller.
-class Handler : public IComponentHandler {
- public:
-  tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override {
-    if (FUnknownPrivate::iidEqual(iid, IComponentHandler::iid.data) || FUnknownPrivate::iidEqual(iid, FUnknown::iid.data)) {
-      *obj = static_cast<IComponentHandler*>(this);
-      return kResultOk;
-    }
-    *obj = nullptr;
-    return kNoInterface;
-  }
-  uint32 PLUGIN_API addRef() override { return 1; }
-  uint32 PLUGIN_API release() override { return 1; }
-  tresult PLUGIN_API beginEdit(ParamID) override { return kResultOk; }
-  tresult PLUGIN_API performEdit(ParamID, ParamValue) override { return kResultOk; }
-  tresult PLUGIN_API endEdit(ParamID) override { return kResultOk; }
-  tresult PLUGIN_API restartComponent(int32 flags) override {
-    restart_flags |= flags;
-    return kResultOk;
-  }
-  int32 restart_flags = 0;
+std::string BandText(const std::vector<float>& edges, std::size_t band, double db) {
+  const double low = edges[band], high = edges[band + 1];
+  return Format("%+.1f dB at %s", db, Hertz(std::sqrt(std::max(low, 1.0) * high)).c_str());
+}
+
+int ListParameters(const Options& options) {
+  std::string error;
+  std::unique_ptr<Session> session = Session::Load(options.module, error);
+  if (!session) return Fail(error);
+  const std::vector<ParameterEntry> entries = ReadParameters(session->controller());
+  std::printf("parameters of %s (use --set NAME=VALUE):\n%s", session->className().c_str(),
+              ParameterListing(entries).c_str());
+  return session->Finish().instance ? 0 : 1;
+}
+
+// Everything one run holds. Members go in the reverse order of their
+// declaration, so an early return closes (and removes) unwritten files, then
+// tears the instance down and unloads the module.
+struct Job {
+  int rate = 0;
+  std::vector<Track> tracks;
+  std::vector<std::string> track_lines;
+  std::size_t length = 0;
+  std::unique_ptr<Session> session;
+  std::vector<Setting> settings;
+  std::vector<std::string> setting_texts;
+  WavWriter input_file, output_file;
+  RenderResult render;
+  std::vector<Steinberg::uint8> component_state, controller_state;
+  bool states_ok = false;
 };
 
-std::string FieldText(const char8* field, std::size_t width) {
-  std::size_t n = 0;
-  while (n < width && field[n] != 0) ++n;
-  return std::string(field, n);
+// The output folder, the tracks at one rate, the module, the settings, and
+// both output files opened: all that can fail before the render. 0 or the
+// exit status.
+int Load(const Options& options, Job& job) {
+  // The output folder first, so that a wrong one is reported at once.
+  std::error_code made;
+  std::filesystem::create_directories(options.out, made);
+  if (made || !std::filesystem::is_directory(options.out)) {
+    return Fail("cannot make the output folder " + options.out + (made ? ": " + made.message() : ""));
+  }
+  if (!LoadTracks(options, job.tracks)) return 1;
+  job.rate = RenderRate(options, job.tracks);
+  for (std::size_t t = 0; t < job.tracks.size(); ++t) {
+    Track& track = job.tracks[t];
+    std::string line = Format("  track %-2zu %s: %d Hz, %d channel%s, %.2f s", t, track.name.c_str(), track.file_rate,
+                              track.file_channels, track.file_channels == 1 ? "" : "s", track.seconds());
+    if (track.rate != job.rate) {
+      SilenceNonFinite(track);
+      std::string error;
+      if (!Resample(track, job.rate, error)) return Fail(error);
+      line += Format(", resampled to %d Hz", job.rate);
+    }
+    job.track_lines.push_back(line);
+    job.length = std::max(job.length, track.frames());
+  }
+  if (job.length == 0) return Fail("nothing to render: every track is empty");
+
+  std::string error;
+  job.session = Session::Load(options.module, error);
+  if (!job.session) return Fail(error);
+  Steinberg::Vst::IEditController& controller = job.session->controller();
+  const std::vector<ParameterEntry> entries = ReadParameters(controller);
+  for (const std::string& assignment : options.sets) {
+    Setting setting;
+    if (!ResolveSetting(controller, entries, assignment, setting, error)) return Fail(error, 2);
+    job.settings.push_back(setting);
+    for (const ParameterEntry& entry : entries) {
+      if (entry.tag == setting.tag) {
+        job.setting_texts.push_back(entry.title + " " + ShownValue(controller, entry, setting.normalized));
+      }
+    }
+  }
+  // Both files can be written before anything is rendered.
+  if (!job.input_file.Open(options.out + "/input-mix.wav", job.rate, error) ||
+      !job.output_file.Open(options.out + "/processed-mix.wav", job.rate, error)) {
+    return Fail(error);
+  }
+  return 0;
 }
 
-double CpuSeconds() {
-  return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+// The render, with the hooks a host runs as the audio goes by (the
+// controller's timer, the progress line), then the state round trip.
+int RenderJob(const Options& options, Job& job) {
+  Steinberg::Vst::IEditController& controller = job.session->controller();
+  auto* timer = dynamic_cast<halvex::vst::IOnEditorTimer*>(&controller);
+  std::vector<BlockHook> hooks;
+  if (timer) hooks.push_back(EveryInterval(kTimerSeconds, [timer] { timer->onEditorTimer(); }));
+  Progress progress(Steinberg::ErrorStreamIsTerminal());
+  const auto wall_start = std::chrono::steady_clock::now();
+  hooks.push_back([&](const BlockInfo& info) {
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
+    const std::string line = progress.Update(info.done, info.total, info.rate, wall);
+    if (!line.empty()) std::fputs(line.c_str(), stderr);
+  });
+  std::string error;
+  const bool rendered =
+      Render(job.session->plug(), job.tracks, job.rate, options.block, job.settings, hooks, job.render, error);
+  std::fputs(progress.Finish().c_str(), stderr);
+  if (!rendered) return Fail(error);
+  // The frames still queued.
+  if (timer) timer->onEditorTimer();
+
+  // Save, restore, and check that the restored states save the same.
+  std::vector<Steinberg::uint8> component_again, controller_again;
+  auto& plug = job.session->plug();
+  job.states_ok = plug.saveState(job.component_state, job.controller_state) &&
+                  plug.loadState(job.component_state, job.controller_state) &&
+                  plug.saveState(component_again, controller_again) && component_again == job.component_state &&
+                  controller_again == job.controller_state;
+  if (!options.raw) {
+    const long latency = static_cast<long>(job.render.latency);
+    job.render.left.erase(job.render.left.begin(), job.render.left.begin() + latency);
+    job.render.right.erase(job.render.right.begin(), job.render.right.begin() + latency);
+  }
+  return 0;
+}
+
+// Writes both mixes, lets the module go and prints the summary.
+int WriteJob(const Options& options, Job& job) {
+  std::vector<float> mix_left, mix_right;
+  MixTracks(job.tracks, mix_left, mix_right);
+  std::vector<std::string> written;
+  int status = 0;
+  std::string error;
+  for (auto [file, left, right] : {std::tuple{&job.input_file, &mix_left, &mix_right},
+                                   std::tuple{&job.output_file, &job.render.left, &job.render.right}}) {
+    if (file->WriteAndClose(*left, *right, error)) {
+      written.push_back(file->path());
+    } else {
+      status = Fail(error);
+    }
+  }
+
+  const MessageCounts counts = job.session->counts();
+  const Session::Release release = job.session->Finish();
+  const RenderResult& render = job.render;
+  const double audio_seconds = static_cast<double>(job.length) / job.rate;
+  const Levels in_levels = MeasureLevels(mix_left, mix_right);
+  const Levels out_levels = MeasureLevels(render.left, render.right);
+  std::printf("module: %s (%s, %s)\n", job.session->binaryPath().c_str(), job.session->className().c_str(),
+              job.session->vendor().c_str());
+  std::printf("tracks: %zu at %d Hz\n", job.tracks.size(), job.rate);
+  for (const std::string& line : job.track_lines) std::printf("%s\n", line.c_str());
+  std::string joined;
+  for (const std::string& s : job.setting_texts) joined += (joined.empty() ? "" : ", ") + s;
+  std::printf("settings: %s\n", joined.empty() ? "defaults" : joined.c_str());
+  std::printf("latency: %u samples (%.1f ms), %s\n", render.latency, 1000.0 * render.latency / job.rate,
+              options.raw ? "kept at the start of processed-mix.wav" : "trimmed; the tail rendered out");
+  std::printf("cpu time per second of audio: %.1f ms (%.0fx real time)\n", 1000.0 * render.cpu_seconds / audio_seconds,
+              render.wall_seconds > 0 ? audio_seconds / render.wall_seconds : 0.0);
+  std::printf("input mix:     peak %s, RMS %s\n", DecibelText(in_levels.peak_dbfs).c_str(),
+              DecibelText(in_levels.rms_dbfs).c_str());
+  std::printf("processed mix: peak %s, RMS %s\n", DecibelText(out_levels.peak_dbfs).c_str(),
+              DecibelText(out_levels.rms_dbfs).c_str());
+  // The module's own bands, measured on the two files (after the module is
+  // torn down: its chart worker plans transforms too).
+  const BandChange change =
+      Extremes(BandChangesDb(mix_left, mix_right, render.left, render.right, job.rate, counts.band_edges));
+  if (change.known) {
+    std::printf("band change, input to processed: loudest %s, quietest %s (%d bands)\n",
+                BandText(counts.band_edges, change.loudest, change.loudest_db).c_str(),
+                BandText(counts.band_edges, change.quietest, change.quietest_db).c_str(), counts.band_count);
+  }
+  std::printf("analysis frames received by the controller: %ld (%ld requests)\n", counts.frames, counts.requests);
+  std::printf("states: processor %zu bytes, controller %zu bytes, restored %s\n", job.component_state.size(),
+              job.controller_state.size(), job.states_ok ? "identically" : "DIFFERENTLY");
+  std::printf("references released: %s\n", release.instance && release.host_left == 0 ? "all" : "NOT ALL");
+  for (const std::string& path : written) std::printf("wrote: %s\n", path.c_str());
+  if (!job.states_ok) status = 1;
+  if (!release.instance) status = Fail("the module kept references to its processor or controller");
+  if (release.host_left != 0) {
+    status = Fail(Format("the module kept %u references to the host context", release.host_left));
+  }
+  return status;
 }
 
 int Run(const Options& options) {
-  std::string error;
-  auto module = LoadedModule::load(options.module, &error);
-  if (!module) {
-    std::fprintf(stderr, "orvanto-host: %s\n", error.c_str());
-    return 1;
-  }
-  IPluginFactory* factory = module->createFactory();
-  if (factory == nullptr) {
-    std::fprintf(stderr, "orvanto-host: the module gave no factory\n");
-    return 1;
-  }
-  PFactoryInfo factory_info;
-  factory->getFactoryInfo(&factory_info);
-  TUID processor_cid{};
-  std::string processor_name;
-  bool found = false;
-  for (int32 i = 0; i < factory->countClasses(); ++i) {
-    PClassInfo info;
-    if (factory->getClassInfo(i, &info) != kResultOk) continue;
-    if (FieldText(info.category, sizeof(info.category)) == "Audio Module Class") {
-      std::memcpy(processor_cid, info.cid, sizeof(TUID));
-      processor_name = FieldText(info.name, sizeof(info.name));
-      found = true;
-      break;
-    }
-  }
-  if (!found) {
-    std::fprintf(stderr, "orvanto-host: no audio processor class in the factory\n");
-    factory->release();
-    return 1;
-  }
-  std::printf("module: %s\nvendor: %s\nclass: %s (%d classes)\n", module->binaryPath().c_str(),
-              FieldText(factory_info.vendor, sizeof(factory_info.vendor)).c_str(), processor_name.c_str(),
-              factory->countClasses());
-
-  // Tracks.
-  std::vector<Track> tracks;
-  if (options.tracks.empty()) {
-    tracks = DefaultTracks(options.rate, options.seconds);
-    std::printf("tracks: built-in default, %zu tracks, %.1f s at %d Hz\n", tracks.size(), options.seconds, options.rate);
-  } else {
-    for (const std::string& path : options.tracks) {
-      Track track;
-      if (!ReadTrack(path, options.rate, track, error)) {
-        std::fprintf(stderr, "orvanto-host: %s\n", error.c_str());
-        factory->release();
-        return 1;
-      }
-      tracks.push_back(std::move(track));
-    }
-    std::printf("tracks: %zu files\n", tracks.size());
-  }
-  std::size_t length = 0;
-  for (const Track& t : tracks) length = std::max(length, t.left.size());
-  for (Track& t : tracks) {
-    t.left.resize(length, 0.0f);
-    t.right.resize(length, 0.0f);
-  }
-
-  HostApplication* host = new HostApplication("orvanto-host");
-  Handler handler;
-  int status = 0;
-  MessageCounts counts;
-  {
-    auto plug = PlugInstance::create(factory, processor_cid, static_cast<IHostApplication*>(host), &handler, &error);
-    factory->release();
-    if (!plug) {
-      std::fprintf(stderr, "orvanto-host: %s\n", error.c_str());
-      host->release();
-      return 1;
-    }
-    if (!error.empty()) std::fprintf(stderr, "orvanto-host: warning: %s\n", error.c_str());
-    plug->setMessageObserver(&CountMessage, &counts);
-    plug->activateBuses(true);
-    if (!plug->setup(options.rate, options.block) || !plug->start()) {
-      std::fprintf(stderr, "orvanto-host: set-up refused\n");
-      return 1;
-    }
-    uint32 latency = plug->processor()->getLatencySamples();
-    auto* timer = dynamic_cast<halvex::vst::IOnEditorTimer*>(plug->controller());
-
-    std::vector<float> in_left(length, 0.0f), in_right(length, 0.0f);
-    for (const Track& t : tracks) {
-      for (std::size_t i = 0; i < length; ++i) {
-        in_left[i] += t.left[i];
-        in_right[i] += t.right[i];
-      }
-    }
-    // The output runs on for the module's latency so the tail is kept.
-    std::size_t total = length + latency;
-    std::vector<float> out_left(total, 0.0f), out_right(total, 0.0f);
-    std::vector<std::vector<float>> block_in(2 * static_cast<std::size_t>(kMaxTracks),
-                                             std::vector<float>(static_cast<std::size_t>(options.block)));
-    ProcessContext context{};
-    context.sampleRate = options.rate;
-    context.tempo = 120;
-    context.timeSigNumerator = 4;
-    context.timeSigDenominator = 4;
-    context.state = ProcessContext::kPlaying | ProcessContext::kTempoValid | ProcessContext::kTimeSigValid;
-
-    int timer_every = std::max(1, static_cast<int>(0.05 * options.rate / options.block));
-    double cpu_start = CpuSeconds();
-    auto wall_start = std::chrono::steady_clock::now();
-    int blocks = 0;
-    for (std::size_t pos = 0; pos < total; pos += static_cast<std::size_t>(options.block)) {
-      int32 n = static_cast<int32>(std::min<std::size_t>(static_cast<std::size_t>(options.block), total - pos));
-      std::size_t avail = pos < length ? std::min<std::size_t>(static_cast<std::size_t>(n), length - pos) : 0;
-      for (int b = 1; b < plug->inputBusCount() && b <= kMaxTracks; ++b) {
-        std::size_t t = static_cast<std::size_t>(b - 1);
-        if (t >= tracks.size()) {
-          for (int c = 0; c < plug->inputChannels(b); ++c) plug->setInput(b, c, nullptr);
-          continue;
-        }
-        for (int c = 0; c < plug->inputChannels(b) && c < 2; ++c) {
-          std::vector<float>& buffer = block_in[2 * t + static_cast<std::size_t>(c)];
-          const std::vector<float>& source = c == 0 ? tracks[t].left : tracks[t].right;
-          std::fill(buffer.begin(), buffer.end(), 0.0f);
-          if (avail > 0) std::copy(source.begin() + static_cast<long>(pos), source.begin() + static_cast<long>(pos + avail), buffer.begin());
-          plug->setInput(b, c, buffer.data());
-        }
-      }
-      // The main input is not mixed; it carries the plain sum as a host would.
-      plug->setInput(0, 0, pos < length ? in_left.data() + pos : nullptr);
-      if (plug->inputChannels(0) > 1) plug->setInput(0, 1, pos < length ? in_right.data() + pos : nullptr);
-      if (pos + static_cast<std::size_t>(n) > length) {
-        plug->setInput(0, 0, nullptr);
-        if (plug->inputChannels(0) > 1) plug->setInput(0, 1, nullptr);
-      }
-      plug->setOutput(0, 0, out_left.data() + pos);
-      if (plug->outputChannels(0) > 1) plug->setOutput(0, 1, out_right.data() + pos);
-      context.projectTimeSamples = static_cast<TSamples>(pos);
-      context.continousTimeSamples = static_cast<TSamples>(pos);
-      if (plug->process(n, nullptr, &context) != kResultOk) {
-        std::fprintf(stderr, "orvanto-host: process failed at sample %zu\n", pos);
-        status = 1;
-        break;
-      }
-      ++blocks;
-      if (timer && blocks % timer_every == 0) timer->onEditorTimer();
-    }
-    double cpu = CpuSeconds() - cpu_start;
-    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
-    if (timer) timer->onEditorTimer();
-    if (plug->outputChannels(0) == 1) out_right = out_left;
-
-    // Save, restore, and check that the restored states save the same.
-    std::vector<uint8> component_state, controller_state, component_again, controller_again;
-    bool states_ok = plug->saveState(component_state, controller_state) &&
-                     plug->loadState(component_state, controller_state) &&
-                     plug->saveState(component_again, controller_again) && component_again == component_state &&
-                     controller_again == controller_state;
-    if (!states_ok) status = 1;
-
-    std::string mix_path = options.out + "/input-mix.wav";
-    std::string out_path = options.out + "/processed-mix.wav";
-    if (!WriteStereo(mix_path, options.rate, in_left, in_right) ||
-        !WriteStereo(out_path, options.rate, out_left, out_right)) {
-      std::fprintf(stderr, "orvanto-host: cannot write to %s\n", options.out.c_str());
-      status = 1;
-    }
-    double audio_seconds = static_cast<double>(total) / options.rate;
-    double peak = 0;
-    for (float v : out_left) peak = std::max(peak, static_cast<double>(std::fabs(v)));
-    for (float v : out_right) peak = std::max(peak, static_cast<double>(std::fabs(v)));
-
-    bool released = plug->teardown();
-    if (!released) status = 1;
-    std::printf("latency: %u samples\n", latency);
-    std::printf("blocks: %d of %d samples\n", blocks, options.block);
-    std::printf("frame requests: %ld\n", counts.requests);
-    std::printf("analysis frames received by the controller: %ld (in %ld messages)\n", counts.frames, counts.frame_messages);
-    std::printf("cpu time per second of audio: %.2f ms (wall %.2f ms)\n", 1000.0 * cpu / audio_seconds,
-                1000.0 * wall / audio_seconds);
-    std::printf("output peak: %.3f\n", peak);
-    std::printf("states: processor %zu bytes, controller %zu bytes, restored %s\n", component_state.size(),
-                controller_state.size(), states_ok ? "identically" : "DIFFERENTLY");
-    std::printf("references released: %s\n", released ? "all" : "NOT ALL");
-    std::printf("wrote: %s, %s\n", mix_path.c_str(), out_path.c_str());
-  }
-  uint32 host_left = host->release();
-  if (host_left != 0) {
-    std::fprintf(stderr, "orvanto-host: the module kept %u references to the host context\n", host_left);
-    status = 1;
-  }
-  return status;
+  Job job;
+  if (const int status = Load(options, job)) return status;
+  if (const int status = RenderJob(options, job)) return status;
+  return WriteJob(options, job);
 }
 
 }  // namespace
@@ -387,48 +286,17 @@ int main(int argc, char** argv) {
 #ifdef ORVANTO_DEFAULT_BUNDLE
   options.module = ORVANTO_DEFAULT_BUNDLE;
 #endif
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    auto value = [&](const char* name) -> const char* {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "orvanto-host: %s needs a value\n", name);
-        std::exit(Usage());
-      }
-      return argv[++i];
-    };
-    if (arg == "--module") {
-      options.module = value("--module");
-    } else if (arg == "--out") {
-      options.out = value("--out");
-    } else if (arg == "--seconds") {
-      options.seconds = std::atof(value("--seconds"));
-    } else if (arg == "--rate") {
-      options.rate = std::atoi(value("--rate"));
-    } else if (arg == "--block") {
-      options.block = std::atoi(value("--block"));
-    } else if (arg == "--help" || arg == "-h") {
-      return Usage();
-    } else if (!arg.empty() && arg[0] == '-') {
-      std::fprintf(stderr, "orvanto-host: unknown option %s\n", arg.c_str());
-      return Usage();
-    } else {
-      options.tracks.push_back(arg);
-    }
-  }
-  if (options.module.empty()) {
-    std::fprintf(stderr, "orvanto-host: no module given (--module)\n");
-    return Usage();
-  }
-  if (options.tracks.size() > kMaxTracks) {
-    std::fprintf(stderr, "orvanto-host: at most %d tracks\n", kMaxTracks);
+  std::string error;
+  if (!ParseOptions(argc, argv, options, error)) {
+    Fail(error);
+    std::fprintf(stderr, "(orvanto-host --help tells the options)\n");
     return 2;
   }
-  if (options.seconds <= 0 || options.seconds > 3600 || options.rate < 8000 || options.rate > 384000 ||
-      options.block < 16 || options.block > 8192) {
-    std::fprintf(stderr, "orvanto-host: seconds, rate or block out of range\n");
-    return 2;
+  if (options.help) {
+    std::fputs(UsageText().c_str(), stdout);
+    return 0;
   }
-  std::error_code ignored;
-  std::filesystem::create_directories(options.out, ignored);
+  if (options.module.empty()) return Fail("no module given (--module BUNDLE)", 2);
+  if (options.list_params) return ListParameters(options);
   return Run(options);
 }

@@ -18,6 +18,9 @@ struct ControllerTraits<orvanto::Parameters> {
   static std::string ValueText(Steinberg::Vst::ParamID tag, float value) {
     return orvanto::ParameterValueText(tag, value);
   }
+  static bool ValueFromText(Steinberg::Vst::ParamID tag, const std::string& text, double& normalized) {
+    return orvanto::ParameterValueFromText(tag, text, normalized);
+  }
   static std::string Key(Steinberg::Vst::ParamID tag) { return orvanto::KeyOfParameter(tag); }
   static std::string WriterText() { return orvanto::ControllerWriterText(); }
 };

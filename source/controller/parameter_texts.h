@@ -34,6 +34,11 @@ std::string ParameterUnits(ParameterTag tag);
 std::int32_t ParameterStepCount(ParameterTag tag);
 std::int32_t ParameterFlags(ParameterTag tag);
 std::string ParameterValueText(ParameterTag tag, float value);
+// The inverse of the value texts, for hosts that let a user type a value: a
+// value word (case-insensitive) or a plain number in the displayed units (the
+// units text may follow), within the displayed range; track switches also
+// take the bypass words. False for any other text; the value is then untouched.
+bool ParameterValueFromText(ParameterTag tag, const std::string& text, double& normalized);
 
 // The view type the controller makes an editor for.
 std::string EditorViewTypeName();

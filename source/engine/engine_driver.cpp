@@ -19,6 +19,13 @@ void SanitizeBuffer(float limit, float* buffer, std::int32_t length) noexcept {
   }
 }
 
+void SanitizeInputBuffer(float limit, float* buffer, std::int32_t length) noexcept {
+  for (std::int32_t i = 0; i < length; ++i) {
+    const float x = buffer[i];
+    buffer[i] = !std::isfinite(x) ? 0.0f : (x < -limit ? -limit : (x > limit ? limit : x));
+  }
+}
+
 namespace {
 
 // What each output mode takes into the output: the remix (wet), the input

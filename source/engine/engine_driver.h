@@ -17,6 +17,10 @@ inline constexpr float kSampleLimit = 1e9f;
 
 // Values below -limit become -limit, above +limit become +limit, NaN 0.
 void SanitizeBuffer(float limit, float* buffer, std::int32_t length) noexcept;
+// For samples entering the engine: NaN and both infinities become 0 (an
+// infinity clamped to the limit would burst through the band rule for a
+// whole envelope time), then the limit as above.
+void SanitizeInputBuffer(float limit, float* buffer, std::int32_t length) noexcept;
 
 // The audio path (processing thread; no allocation, no lock), as the two below.
 void RunMixEngine(RealtimeProcessor& processor, const float* const* const* tracks, float* const* outputs,

@@ -205,7 +205,7 @@ Steinberg::tresult RealtimeProcessor::Process(Steinberg::Vst::ProcessData& data)
       } else {
         pointer = nullptr;
       }
-      if (pointer != nullptr) SanitizeBuffer(kSampleLimit, pointer, n);
+      if (pointer != nullptr) SanitizeInputBuffer(kSampleLimit, pointer, n);
     }
   }
 

@@ -109,6 +109,55 @@ TEST_F(RegistrationTest, UnknownTagLeavesTheStringAlone) {
   EXPECT_EQ(s[0], u'q');
 }
 
+// A typed-in value reads back as the value whose text it is: words ignore
+// case, numbers are in the displayed units and range.
+TEST_F(RegistrationTest, ValueFromTextIsTheInverseOfTheValueTexts) {
+  auto from = [this](ParamID tag, const char* typed, ParamValue& value) {
+    String128 s;
+    CopyUtf8ToString16(typed, s);
+    value = -7.0;
+    return controller_->getParamValueByString(tag, s, value);
+  };
+  struct Case {
+    ParamID tag;
+    const char* typed;
+    double expected;  // negative: refused
+  };
+  const Case cases[] = {
+      {0, "On", 1.0},          {0, "off", 0.0},          {0, "1", -1},
+      {1, "75", 0.75},         {1, " 75 % ", 0.75},       {1, "0", 0.0},
+      {1, "100", 1.0},         {1, "150", -1},           {1, "-5", -1},
+      {1, "loud", -1},         {1, "", -1},              {1, "nan", -1},
+      {2, "loudness", 1.0},    {2, "Flat", 0.0},         {2, "15 dB/dec", 2.0f / 3.0f},
+      {3, "3", 0.32300749},    {3, "1", 0.0},            {3, "30x", 1.0},
+      {3, "31", -1},           {4, "Difference", 2.0f / 3.0f}, {4, "DRY", 0.0},
+      {4, "mix", 1.0f / 3.0f}, {4, "Wet", -1},           {5, "0", 0.0},
+      {5, "off", 0.0},         {36, "On", 1.0},          {36, "0.5", 0.5},
+      {36, "2", -1},           {37, "1", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.tag) + " '" + c.typed + "'");
+    ParamValue value = 0;
+    const tresult result = from(c.tag, c.typed, value);
+    if (c.expected < 0) {
+      EXPECT_EQ(result, kResultFalse);
+      EXPECT_EQ(value, -7.0);
+    } else {
+      ASSERT_EQ(result, kResultOk);
+      EXPECT_NEAR(value, c.expected, 1e-6);
+    }
+  }
+  // Every text the controller shows reads back to a value showing the same.
+  for (ParamID tag = 0; tag < 37; ++tag) {
+    for (double v : {0.0, 0.1, 1.0 / 3.0, 0.5, 0.77, 1.0}) {
+      const std::string shown = text(tag, v);
+      ParamValue back = 0;
+      ASSERT_EQ(from(tag, shown.c_str(), back), kResultOk) << tag << " " << shown;
+      EXPECT_EQ(text(tag, back), shown) << tag;
+    }
+  }
+}
+
 // The host copy takes every byte as one signed character, so every text must
 // stay ASCII; and each fits the 127 characters a String128 holds.
 TEST(DisplayTexts, AreAsciiAndFit) {

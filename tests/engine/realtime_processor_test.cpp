@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -146,32 +147,50 @@ TEST(RealtimeProcessorTest, OutputIsTheSameWhateverTheHostBlockSize) {
   }
 }
 
-TEST(RealtimeProcessorTest, NanInputBehavesAsZeroAndHostInputIsUntouched) {
+TEST(RealtimeProcessorTest, NonFiniteInputBehavesAsZeroAndHostInputIsUntouched) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
   const ProportionalInput input;
-  auto with_value = [&](float value) {
+  // The three values at spots of one track (and one more on a silent track),
+  // in every block: all of them together, or one kind alone.
+  auto with_values = [&](float a, float b, float c) {
     auto processor = MakeProcessor();
     HostBlock host(2, 4096);
-    bool untouched = true;
     auto out = RunBlocks(*processor, host, 4 * kBlock, 512, [&](HostBlock& h, int pos, int n) {
       input(h, pos, n);
-      h.track(0, 1)[7] = value;
-      h.track(5, 0)[3] = value;
+      h.track(0, 1)[7] = a;
+      h.track(0, 0)[100] = b;
+      h.track(0, 1)[301] = c;
+      h.track(5, 0)[3] = a;
     });
     // The last host block's inputs are as given.
     const float left = host.track(0, 1)[7];
-    untouched = std::isnan(value) ? std::isnan(left) : left == value;
+    const bool untouched = std::isnan(a) ? std::isnan(left) : left == a;
     return std::pair{out, untouched};
   };
-  const auto [zero_out, zero_ok] = with_value(0.0f);
-  const auto [nan_out, nan_ok] = with_value(nan);
-  EXPECT_TRUE(nan_ok);
-  EXPECT_EQ(nan_out, zero_out);
-  const auto [inf_out, inf_ok] = with_value(std::numeric_limits<float>::infinity());
-  const auto [big_out, big_ok] = with_value(1e9f);
-  EXPECT_EQ(inf_out, big_out);
-  for (const auto& channel : inf_out) {
-    for (float x : channel) ASSERT_TRUE(std::isfinite(x));
+  auto peak = [](const std::vector<std::vector<float>>& out) {
+    float p = 0.0f;
+    for (const auto& channel : out) {
+      for (float x : channel) p = std::max(p, std::fabs(x));
+    }
+    return p;
+  };
+  const auto [zero_out, zero_ok] = with_values(0.0f, 0.0f, 0.0f);
+  ASSERT_GT(peak(zero_out), 0.0f);
+  struct Case {
+    const char* name;
+    float a, b, c;
+  };
+  for (const Case& c : {Case{"NaN, +Inf and -Inf", nan, inf, -inf}, Case{"NaN", nan, nan, nan},
+                        Case{"+Inf", inf, inf, inf}, Case{"-Inf", -inf, -inf, -inf}}) {
+    SCOPED_TRACE(c.name);
+    const auto [out, untouched] = with_values(c.a, c.b, c.c);
+    EXPECT_TRUE(untouched);
+    for (const auto& channel : out) {
+      for (float x : channel) ASSERT_TRUE(std::isfinite(x));
+    }
+    EXPECT_LE(peak(out), peak(zero_out));
+    EXPECT_EQ(out, zero_out);
   }
 }
 

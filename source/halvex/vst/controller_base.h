@@ -34,6 +34,7 @@ namespace halvex::vst {
 //   static Steinberg::int32 StepCount(ParamID), Flags(ParamID);
 //   static float Default(ParamID);
 //   static std::string ValueText(ParamID, float value);   // tags below kCount
+//   static bool ValueFromText(ParamID, const std::string&, double& normalized);  // its inverse
 //   static std::string Key(ParamID);                      // state key
 //   static std::string WriterText();                      // the controller's writer text
 // The state stream's format and its extra members are shared with the
@@ -134,6 +135,22 @@ class ControllerBase : public Steinberg::Vst::EditController, public IOnEditorTi
       const std::string text = Traits::ValueText(tag, static_cast<float>(value_normalized));
       CopyBytesToString128(text, string);
       return Steinberg::kResultOk;
+    } catch (...) {
+      ReportCurrentException();
+      return Steinberg::kResultFalse;
+    }
+  }
+
+  // The inverse of the value texts (a host's typed-in value); the SDK's own
+  // reads any number as the normalised value, unclamped ("75" gave 75.0).
+  tresult PLUGIN_API getParamValueByString(ParamID tag, Steinberg::Vst::TChar* string,
+                                           ParamValue& value_normalized) override {
+    try {
+      if (tag >= Traits::kCount) return EditController::getParamValueByString(tag, string, value_normalized);
+      if (!string) return Steinberg::kResultFalse;
+      return Traits::ValueFromText(tag, Steinberg::Vst::Utf8FromString16(string), value_normalized)
+                 ? Steinberg::kResultOk
+                 : Steinberg::kResultFalse;
     } catch (...) {
       ReportCurrentException();
       return Steinberg::kResultFalse;

@@ -181,8 +181,7 @@ TEST(VstguiFrame, RightClickOnAControlIsOfferedToItsListenerFirst) {
   listener.take_modifier_clicks = 1;
   EXPECT_EQ(frame->onMouseDown(at, kRButton), kMouseEventHandled);
   ASSERT_EQ(listener.log.size(), 1u);
-  // (Appended, not "text" + string: GCC 12 warns wrongly of overlapping copies there.)
-  EXPECT_EQ(listener.log[0], std::string("modifier ").append(std::to_string(static_cast<int32>(kRButton))));
+  EXPECT_EQ(listener.log[0], "modifier " + std::to_string(static_cast<int32>(kRButton)));
 
   // A listener that leaves it: the knob sees a right press and ignores it.
   listener.log.clear();
