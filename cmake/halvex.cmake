@@ -43,7 +43,11 @@ else()
 endif()
 
 find_package(PkgConfig REQUIRED)
-# zlib is used by the resources and their tests: found once, at the top.
+# zlib is used by the resources and their tests: found once, at the top. The
+# Windows module links it in (its import library would make it need zlib1.dll).
+if(HALVEX_WINDOWS)
+  set(ZLIB_USE_STATIC_LIBS ON)
+endif()
 find_package(ZLIB REQUIRED)
 
 if(HALVEX_WINDOWS)
@@ -80,13 +84,35 @@ macro(halvex_host_tool name path result)
   endif()
 endmacro()
 
-# The module's font, Debian's fonts-courier-prime (OpenType with CFF outlines,
-# which FreeType reads): embedded by resources/, loaded from memory by tests.
-find_file(HALVEX_COURIER_PRIME_CODE "Courier Prime Code.otf"
+# The module's font, Debian's fonts-courier-prime. Debian ships it with CFF
+# outlines, which GDI+ does not draw; the build converts it to TrueType
+# outlines (Debian's python3-fonttools) and embeds and tests with that.
+find_file(HALVEX_COURIER_PRIME_CODE_OTF "Courier Prime Code.otf"
   PATHS /usr/share/fonts/opentype/courier-prime /usr/local/share/fonts/opentype/courier-prime
   NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
-if(NOT HALVEX_COURIER_PRIME_CODE)
+if(NOT HALVEX_COURIER_PRIME_CODE_OTF)
   message(FATAL_ERROR "Courier Prime Code.otf not found: install the Debian package fonts-courier-prime")
+endif()
+# Debian's own interpreter, where python3-fonttools installs.
+find_program(HALVEX_SYSTEM_PYTHON3 python3 PATHS /usr/bin /bin NO_DEFAULT_PATH)
+if(NOT HALVEX_SYSTEM_PYTHON3)
+  message(FATAL_ERROR "python3 not found in /usr/bin: install the Debian package python3")
+endif()
+set(halvex_font_tool ${CMAKE_SOURCE_DIR}/resources/tools/otf_to_ttf.py)
+set(HALVEX_COURIER_PRIME_CODE "${CMAKE_BINARY_DIR}/fonts/Courier Prime Code.ttf")
+set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  ${halvex_font_tool} ${HALVEX_COURIER_PRIME_CODE_OTF})
+if(NOT EXISTS "${HALVEX_COURIER_PRIME_CODE}" OR "${halvex_font_tool}" IS_NEWER_THAN "${HALVEX_COURIER_PRIME_CODE}"
+   OR "${HALVEX_COURIER_PRIME_CODE_OTF}" IS_NEWER_THAN "${HALVEX_COURIER_PRIME_CODE}")
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/fonts)
+  execute_process(
+    COMMAND ${HALVEX_SYSTEM_PYTHON3} ${halvex_font_tool} ${HALVEX_COURIER_PRIME_CODE_OTF} ${HALVEX_COURIER_PRIME_CODE}
+    RESULT_VARIABLE font_result
+    ERROR_VARIABLE font_error)
+  if(NOT font_result EQUAL 0)
+    file(REMOVE "${HALVEX_COURIER_PRIME_CODE}")
+    message(FATAL_ERROR "Converting the font to TrueType outlines failed (is python3-fonttools installed?):\n${font_error}")
+  endif()
 endif()
 
 if(HALVEX_BUILD_TESTS AND HALVEX_WINDOWS)

@@ -1,6 +1,8 @@
 // orvanto-host: an offline VST 3 host for the built module. Renders up to 32
 // sound files (or a built-in multitrack) through it and writes the plain sum
 // and the module's output, in step with each other; `--help` tells the rest.
+// The editor is opened off screen as a host opens it, ticked every 50 ms of
+// rendered audio, and written to editor.png as the tracks leave it.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -8,9 +10,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
+#include "editor/offscreen_editor.h"
 #include "halvex/vst/on_editor_timer.h"
 #include "host_audio.h"
 #include "host_options.h"
@@ -18,6 +22,7 @@
 #include "host_progress.h"
 #include "host_session.h"
 #include "vst3/hosting/console.h"
+#include "vst3/iplugview.h"
 
 using namespace orvanto::host;
 
@@ -109,6 +114,51 @@ int ListParameters(const Options& options) {
   return session->Finish().instance ? 0 : 1;
 }
 
+// The editor as a host opens it (the controller's createView, then attached
+// to a parent), with no real window: the module's frame draws off screen.
+// Removed and released when it goes, if nobody closed it before.
+struct OffscreenEditor {
+  Steinberg::IPlugView* view = nullptr;
+  orvanto::IOffscreenEditor* editor = nullptr;
+  int parent = 0;  // stands for the host's window
+
+  OffscreenEditor() = default;
+  OffscreenEditor(const OffscreenEditor&) = delete;
+  OffscreenEditor& operator=(const OffscreenEditor&) = delete;
+  ~OffscreenEditor() { Close(); }
+
+  bool Open(Steinberg::Vst::IEditController& controller) {
+    view = controller.createView(Steinberg::Vst::ViewType::kEditor);
+    if (view == nullptr) return false;
+    editor = dynamic_cast<orvanto::IOffscreenEditor*>(view);
+    if (editor == nullptr || view->attached(&parent, Steinberg::kPlatformTypeX11EmbedWindowID) != Steinberg::kResultOk) {
+      view->release();
+      view = nullptr;
+      editor = nullptr;
+      return false;
+    }
+    return true;
+  }
+  bool IsOpen() const { return view != nullptr; }
+  void Close() {
+    if (view == nullptr) return;
+    view->removed();
+    view->release();
+    view = nullptr;
+    editor = nullptr;
+  }
+  // Lets the chart worker take the last frames, ticks once more so the
+  // editor shows them, writes the picture, and closes the editor.
+  bool SaveAndClose(const std::string& png_path) {
+    if (view == nullptr) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    editor->fireTimer();
+    const bool saved = editor->savePicture(png_path.c_str());
+    Close();
+    return saved;
+  }
+};
+
 // Everything one run holds. Members go in the reverse order of their
 // declaration, so an early return closes (and removes) unwritten files, then
 // tears the instance down and unloads the module.
@@ -118,6 +168,8 @@ struct Job {
   std::vector<std::string> track_lines;
   std::size_t length = 0;
   std::unique_ptr<Session> session;
+  OffscreenEditor editor;  // goes before the session
+  std::string editor_path;
   std::vector<Setting> settings;
   std::vector<std::string> setting_texts;
   WavWriter input_file, output_file;
@@ -181,8 +233,17 @@ int Load(const Options& options, Job& job) {
 int RenderJob(const Options& options, Job& job) {
   Steinberg::Vst::IEditController& controller = job.session->controller();
   auto* timer = dynamic_cast<halvex::vst::IOnEditorTimer*>(&controller);
+  if (!job.editor.Open(controller)) Warn("the module opened no editor");
+  // The open editor's tick asks for frames itself, as in a host.
+  const auto tick = [&job, timer] {
+    if (job.editor.IsOpen()) {
+      job.editor.editor->fireTimer();
+    } else if (timer) {
+      timer->onEditorTimer();
+    }
+  };
   std::vector<BlockHook> hooks;
-  if (timer) hooks.push_back(EveryInterval(kTimerSeconds, [timer] { timer->onEditorTimer(); }));
+  if (timer || job.editor.IsOpen()) hooks.push_back(EveryInterval(kTimerSeconds, tick));
   Progress progress(Steinberg::ErrorStreamIsTerminal());
   const auto wall_start = std::chrono::steady_clock::now();
   hooks.push_back([&](const BlockInfo& info) {
@@ -196,7 +257,12 @@ int RenderJob(const Options& options, Job& job) {
   std::fputs(progress.Finish().c_str(), stderr);
   if (!rendered) return Fail(error);
   // The frames still queued.
-  if (timer) timer->onEditorTimer();
+  tick();
+  if (job.editor.IsOpen()) {
+    const std::string path = options.out + "/editor.png";
+    if (!job.editor.SaveAndClose(path)) return Fail("cannot write " + path);
+    job.editor_path = path;
+  }
 
   // Save, restore, and check that the restored states save the same.
   std::vector<Steinberg::uint8> component_again, controller_again;
@@ -263,6 +329,7 @@ int WriteJob(const Options& options, Job& job) {
   std::printf("states: processor %zu bytes, controller %zu bytes, restored %s\n", job.component_state.size(),
               job.controller_state.size(), job.states_ok ? "identically" : "DIFFERENTLY");
   std::printf("references released: %s\n", release.instance && release.host_left == 0 ? "all" : "NOT ALL");
+  if (!job.editor_path.empty()) written.push_back(job.editor_path);
   for (const std::string& path : written) std::printf("wrote: %s\n", path.c_str());
   if (!job.states_ok) status = 1;
   if (!release.instance) status = Fail("the module kept references to its processor or controller");

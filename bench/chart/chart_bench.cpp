@@ -2,7 +2,9 @@
 // tracks of 45 bands, then painting and fading the 570 by 320 canvas.
 // chart_frame_ms uses jagged spectra under the loudness weighting (tall bands,
 // the painter's worst case); chart_frame_smooth_ms mix-like spectra under the
-// default tilt. Painting costs about the length of the bands' outlines in
+// default tilt. chart_view_draw_ms is the chart view's own draw of the
+// worker's image with the 32 tracks' curves, as the editor's refresh hands
+// them over (built-in layout, 800 by 492 window). Painting costs about the length of the bands' outlines in
 // pixels (every pixel an edge crosses is a cell of the fill's rasteriser).
 #include <cstddef>
 
@@ -16,7 +18,11 @@
 #include <memory>
 #include <vector>
 
+#include "chart/channel_color.h"
 #include "chart/chart_state.h"
+#include "chart/orvanto_chart.h"
+#include "halvex/vst/gui/embedded_files.h"
+#include "halvex/vst/gui/resource_cache.h"
 
 namespace {
 
@@ -109,6 +115,71 @@ void BM_ChartWorkerFrameSmooth(benchmark::State& state) {
 }
 BENCHMARK(BM_ChartWorkerFrameSmooth)->Unit(benchmark::kMillisecond);
 
+// A chart view laid out as the built-in layout does, holding the worker's
+// image and curves after two frames.
+struct ViewFixture {
+  halvex::vst::ResourceCache cache{halvex::vst::GetResourceFiles()};
+  halvex::vst::OrvantoChart view{VSTGUI::CPoint(0, 0), &cache};
+  Gdiplus::Bitmap window{800, 492, PixelFormat32bppARGB};
+  Gdiplus::Graphics graphics{&window};
+  VSTGUI::GdiplusDrawContext context{&graphics};
+
+  ViewFixture() {
+    const auto set = [this](const char* name, picojson::value v) { view.setProperty(name, v); };
+    set("left_top", picojson::value(picojson::array{picojson::value(40.0), picojson::value(28.0)}));
+    set("line_margin", picojson::value(20.0));
+    set("line_count", picojson::value(17.0));
+    set("chart_width", picojson::value(570.0));
+    set("color_scale", picojson::value(30.0));
+    set("color_gamma", picojson::value(0.5));
+    const std::vector<AnalysisFrame> frames = MakeFrames(true);
+    ChartState chart(ChartState::Options{false, {}});
+    chart.render(frames[0]);
+    chart.render(frames[1]);
+    const orvanto::ChartSnapshot snapshot = chart.getSnapshot();
+    view.layer = snapshot.chart;
+    for (int t = 0; t < orvanto::ChartSnapshot::kRows; ++t) {
+      view.curves.push_back(snapshot.row(t).points);
+      orvanto::ArgbBytes c = orvanto::ChannelColor(t);
+      c.a = 100;
+      view.colours.push_back(c);
+    }
+    view.draw(&context);  // the background cache and the composite bitmap
+  }
+};
+
+void BM_ChartViewDraw(benchmark::State& state) {
+  ViewFixture f;
+  for (auto _ : state) f.view.draw(&f.context);
+}
+BENCHMARK(BM_ChartViewDraw)->Unit(benchmark::kMillisecond);
+
+// The parts: without curves, and without curves or image (the grid alone).
+void BM_ChartViewDrawNoCurves(benchmark::State& state) {
+  ViewFixture f;
+  f.view.curves.clear();
+  for (auto _ : state) f.view.draw(&f.context);
+}
+BENCHMARK(BM_ChartViewDrawNoCurves)->Unit(benchmark::kMillisecond);
+
+void BM_ChartViewDrawGrid(benchmark::State& state) {
+  ViewFixture f;
+  f.view.curves.clear();
+  f.view.layer = halvex::vst::FloatRgbaImage();
+  for (auto _ : state) f.view.draw(&f.context);
+}
+BENCHMARK(BM_ChartViewDrawGrid)->Unit(benchmark::kMillisecond);
+
+void ReportViewDrawTime() {
+  ViewFixture f;
+  constexpr int kDraws = 200;
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kDraws; ++i) f.view.draw(&f.context);
+  const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+  std::printf("chart_view_draw_ms: %.3f (curves %zu of %zu points)\n", spent.count() / kDraws, f.view.curves.size(),
+              f.view.curves.front().size());
+}
+
 // The headline figure: mean worker time per frame over a few seconds of audio.
 void ReportFrameTime(const char* name, bool smooth) {
   const std::vector<AnalysisFrame> frames = MakeFrames(smooth);
@@ -132,6 +203,7 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   ReportFrameTime("chart_frame_ms", false);
   ReportFrameTime("chart_frame_smooth_ms", true);
+  ReportViewDrawTime();
   Gdiplus::GdiplusShutdown(token);
   return 0;
 }

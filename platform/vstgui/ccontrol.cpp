@@ -32,14 +32,16 @@ void CControl::valueChanged() {
   if (listener_ != nullptr) listener_->valueChanged(this);
 }
 
+// Edits nest (a wheel notch during a drag): the listener hears only of the
+// outermost begin and end, so the host never sees a nested gesture. An end
+// without a begin is dropped.
 void CControl::beginEdit() {
-  ++editing_;
-  if (listener_ != nullptr) listener_->controlBeginEdit(this);
+  if (editing_++ == 0 && listener_ != nullptr) listener_->controlBeginEdit(this);
 }
 
 void CControl::endEdit() {
-  if (editing_ > 0) --editing_;
-  if (listener_ != nullptr) listener_->controlEndEdit(this);
+  if (editing_ == 0) return;
+  if (--editing_ == 0 && listener_ != nullptr) listener_->controlEndEdit(this);
 }
 
 }  // namespace VSTGUI

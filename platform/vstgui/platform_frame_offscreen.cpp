@@ -2,7 +2,9 @@
 // bitmap, redraws happen on idle, and the mouse position is whatever the last
 // injected event said.
 #include <cmath>
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "gdiplus_api.h"
 #include "vstgui/cframe.h"
@@ -28,18 +30,40 @@ class OffscreenPlatformFrame : public IPlatformFrame {
     if (width > 0 && height > 0) {
       bitmap_ = std::make_unique<Gdiplus::Bitmap>(width, height, PixelFormat32bppPARGB);
     }
-    dirty_ = size;
+    dirty_.assign(1, size);
   }
 
-  void invalidRect(const CRect& rect) override { dirty_.unite(rect); }
+  // Like a window's update region, the pending area is a few rectangles, not
+  // their bounding box: a chart and a row of bars far below it are redrawn
+  // without everything between them. Overlapping rectangles are merged, so
+  // no pixel is drawn twice in one idle.
+  void invalidRect(const CRect& rect) override {
+    if (rect.isEmpty()) return;
+    CRect merged = rect;
+    for (std::size_t i = 0; i < dirty_.size();) {
+      if (dirty_[i].rectOverlap(merged)) {
+        merged.unite(dirty_[i]);
+        dirty_.erase(dirty_.begin() + static_cast<std::ptrdiff_t>(i));
+        i = 0;
+      } else {
+        ++i;
+      }
+    }
+    dirty_.push_back(merged);
+    if (dirty_.size() > kMaxDirtyRects) {
+      CRect all;
+      for (const CRect& r : dirty_) all.unite(r);
+      dirty_.assign(1, all);
+    }
+  }
 
   void idle() override {
-    if (dirty_.isEmpty() || bitmap_ == nullptr) return;
-    const CRect area = dirty_;
-    dirty_ = CRect();
+    if (dirty_.empty() || bitmap_ == nullptr) return;
+    const std::vector<CRect> areas = std::move(dirty_);
+    dirty_.clear();
     Gdiplus::Graphics graphics(bitmap_.get());
     GdiplusDrawContext context(&graphics);
-    frame_.drawRect(&context, area);
+    for (const CRect& area : areas) frame_.drawRect(&context, area);
   }
 
   bool getCurrentMousePosition(CPoint& where) const override {
@@ -56,8 +80,10 @@ class OffscreenPlatformFrame : public IPlatformFrame {
 
  private:
   CFrame& frame_;
+  static constexpr std::size_t kMaxDirtyRects = 16;
+
   std::unique_ptr<Gdiplus::Bitmap> bitmap_;
-  CRect dirty_;
+  std::vector<CRect> dirty_;
   CPoint mouse_position_;
   bool has_mouse_position_ = false;
 };

@@ -102,6 +102,7 @@ class ChartState {
 
   // -1 for none, else 0 to 31; the painter reads it once per painted frame.
   void setHoveredTrack(int track) { hovered_track_.exchange(track); }
+  int hoveredTrack() const { return hovered_track_.load(); }
 
   // Takes the front frame and processes it; false when none is queued. The
   // worker calls it; without a worker tests call it.

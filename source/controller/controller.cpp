@@ -1,6 +1,7 @@
 #include "controller/controller.h"
 
 #include "controller/frame_message.h"
+#include "controller/parameter_texts.h"
 
 namespace orvanto {
 
@@ -9,6 +10,15 @@ Controller::Controller() = default;
 Controller::Controller(ChartState::Options options) : chart_state_(std::move(options)) {}
 
 Controller::~Controller() = default;
+
+Steinberg::IPlugView* PLUGIN_API Controller::createView(Steinberg::FIDString name) {
+  try {
+    if (name == nullptr || EditorViewTypeName() != name) return nullptr;
+    return CreateEditorView(*this);
+  } catch (...) {
+    return nullptr;
+  }
+}
 
 Steinberg::tresult PLUGIN_API Controller::notify(Steinberg::Vst::IMessage* message) {
   if (!message) return Steinberg::kInvalidArgument;

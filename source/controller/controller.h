@@ -5,20 +5,23 @@
 #include "chart/chart_state.h"
 #include "controller/controller_traits.h"
 #include "halvex/vst/controller_base.h"
+#include "halvex/vst/gui/editor_base.h"
 #include "model/parameters.h"
 #include "vst3/editorview.h"
 
 namespace orvanto {
 
-// The editor views the controller keeps track of. No view of this type is
-// made yet: createView answers no view until the product's editor exists.
-class ControllerEditor : public Steinberg::Vst::EditorView {
- public:
-  using EditorView::EditorView;
-  virtual void setParameter(Steinberg::Vst::ParamID tag, double value) = 0;
-};
+// The open editors: every editor the controller makes derives from it.
+using EditorBaseType = halvex::vst::EditorBase<Parameters>;
 
-class Controller : public halvex::vst::ControllerBase<Controller, Parameters, ControllerEditor> {
+class Controller;
+
+// Makes the product's editor for the controller. Defined by the editor
+// library: the controller reaches the editor only through this and through
+// the framework's editor list.
+Steinberg::IPlugView* CreateEditorView(Controller& controller);
+
+class Controller : public halvex::vst::ControllerBase<Controller, Parameters, EditorBaseType> {
  public:
   Controller();
   // Tests hold the worker back or watch each frame through the options.
@@ -28,6 +31,9 @@ class Controller : public halvex::vst::ControllerBase<Controller, Parameters, Co
 
   // Defined by the module entry.
   static Steinberg::FUnknown* createInstance(void* context);
+
+  // The view type "editor" gives a new editor; any other name, or none, no view.
+  Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString name) override;
 
   // "u0" frames go to the chart queue; every other id to the common controller.
   Steinberg::tresult PLUGIN_API notify(Steinberg::Vst::IMessage* message) override;

@@ -203,13 +203,14 @@ TEST_F(ControllerMessagesTest, DestroyedOrTerminatedEditorsAreForgotten) {
   EXPECT_TRUE(controller_->openEditors().empty());
 }
 
-TEST_F(ControllerMessagesTest, ClassTextAndNoViewYet) {
+TEST_F(ControllerMessagesTest, ClassTextAndNoViewFromTheCommonController) {
   EXPECT_STREQ(controller_->isA(), "ControllerBase");
   EXPECT_TRUE(controller_->isTypeOf("ControllerBase", false));
   EXPECT_FALSE(controller_->isTypeOf("EditController", false));
   EXPECT_TRUE(controller_->isTypeOf("EditController", true));
   EXPECT_TRUE(controller_->isTypeOf("FObject", true));
   EXPECT_FALSE(controller_->isA("FObject"));
+  // The product's controller makes the editor (the editor's tests).
   EXPECT_EQ(controller_->createView(nullptr), nullptr);
   EXPECT_EQ(controller_->createView(ViewType::kEditor), nullptr);
 }

@@ -4,6 +4,7 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_FONT_FORMATS_H
 #include FT_SFNT_NAMES_H
 #include FT_TRUETYPE_IDS_H
 #include FT_TRUETYPE_TABLES_H
@@ -27,6 +28,9 @@ struct FaceData {
   UINT16 ascent = 0;
   UINT16 descent = 0;
   UINT16 line_spacing = 0;
+  // GDI+ makes fonts of TrueType outlines only; a face with other outlines
+  // (OpenType's CFF) is listed but gives no font.
+  bool truetype = true;
   ~FaceData() {
     if (cairo_face != nullptr) cairo_font_face_destroy(cairo_face);
   }
@@ -68,7 +72,6 @@ FT_Library Library() {
 
 struct FaceHolder {
   FT_Face face = nullptr;
-  std::shared_ptr<const std::vector<unsigned char>> bytes;  // memory fonts: FreeType reads them in place
 };
 
 const cairo_user_data_key_t kFaceKey{};
@@ -160,7 +163,10 @@ std::string SfntFamilyName(FT_Face face) {
 }
 
 // Makes the faces of one font file (bytes in memory or a path); FontMutex held.
-std::vector<std::shared_ptr<FaceData>> LoadFacesLocked(const std::shared_ptr<const std::vector<unsigned char>>& bytes,
+// A memory font is read where the caller keeps it, as GDI+ goes on reading
+// the memory given to AddMemoryFont: memory and size, or a file by path
+// when memory is null.
+std::vector<std::shared_ptr<FaceData>> LoadFacesLocked(const unsigned char* memory, std::size_t size,
                                                        const std::string& path, long only_index = -1) {
   std::vector<std::shared_ptr<FaceData>> out;
   FT_Library library = Library();
@@ -169,8 +175,8 @@ std::vector<std::shared_ptr<FaceData>> LoadFacesLocked(const std::shared_ptr<con
   for (long index = only_index < 0 ? 0 : only_index; index < count; ++index) {
     FT_Face face = nullptr;
     const FT_Error error =
-        bytes ? FT_New_Memory_Face(library, bytes->data(), static_cast<FT_Long>(bytes->size()), index, &face)
-              : FT_New_Face(library, path.c_str(), index, &face);
+        memory != nullptr ? FT_New_Memory_Face(library, memory, static_cast<FT_Long>(size), index, &face)
+                          : FT_New_Face(library, path.c_str(), index, &face);
     if (error != 0 || face == nullptr) break;
     if (only_index < 0) count = face->num_faces;
     if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0) {
@@ -179,6 +185,8 @@ std::vector<std::shared_ptr<FaceData>> LoadFacesLocked(const std::shared_ptr<con
       continue;
     }
     auto data = std::make_shared<FaceData>();
+    const char* format = FT_Get_Font_Format(face);
+    data->truetype = format != nullptr && std::string(format) == "TrueType";
     data->family = SfntFamilyName(face);
     data->style = ((face->style_flags & FT_STYLE_FLAG_BOLD) ? FontStyleBold : 0) |
                   ((face->style_flags & FT_STYLE_FLAG_ITALIC) ? FontStyleItalic : 0);
@@ -203,7 +211,7 @@ std::vector<std::shared_ptr<FaceData>> LoadFacesLocked(const std::shared_ptr<con
     data->descent = static_cast<UINT16>(std::clamp(descent, 0, 65535));
     const int spacing = ascent + descent + std::max(0, gap - ((ascent + descent) - hhea_height));
     data->line_spacing = static_cast<UINT16>(std::clamp(spacing, 1, 65535));
-    auto* holder = new FaceHolder{face, bytes};
+    auto* holder = new FaceHolder{face};
     data->cairo_face = cairo_ft_font_face_create_for_ft_face(face, FT_LOAD_NO_HINTING);
     if (cairo_font_face_set_user_data(data->cairo_face, &kFaceKey, holder, DestroyHolder) !=
         CAIRO_STATUS_SUCCESS) {
@@ -258,7 +266,7 @@ std::shared_ptr<const FamilyData> InstalledFamilyLocked(const std::string& name,
       int index = 0;
       if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch) continue;
       FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index);
-      for (auto& face : LoadFacesLocked(nullptr, reinterpret_cast<const char*>(file), index)) {
+      for (auto& face : LoadFacesLocked(nullptr, 0, reinterpret_cast<const char*>(file), index)) {
         bool have = false;
         for (const auto& f : data->faces) have = have || f->style == face->style;
         if (!have) data->faces.push_back(std::move(face));
@@ -555,16 +563,16 @@ GpStatus GdipDeletePrivateFontCollection(GpFontCollection** collection) {
 }
 GpStatus GdipPrivateAddMemoryFont(GpFontCollection* collection, const void* memory, INT length) {
   if (collection == nullptr || memory == nullptr || length <= 0 || collection->installed) return InvalidParameter;
-  const auto* begin = static_cast<const unsigned char*>(memory);
-  auto bytes = std::make_shared<const std::vector<unsigned char>>(begin, begin + length);
+  // No copy: the caller keeps the memory for as long as the fonts are used.
   std::lock_guard<std::recursive_mutex> lock(detail::FontMutex());
-  return AddFaces(collection, detail::LoadFacesLocked(bytes, std::string()));
+  return AddFaces(collection, detail::LoadFacesLocked(static_cast<const unsigned char*>(memory),
+                                                      static_cast<std::size_t>(length), std::string()));
 }
 GpStatus GdipPrivateAddFontFile(GpFontCollection* collection, const WCHAR* filename) {
   if (collection == nullptr || filename == nullptr || collection->installed) return InvalidParameter;
   const std::string path = detail::WideToUtf8(filename, -1);
   std::lock_guard<std::recursive_mutex> lock(detail::FontMutex());
-  return AddFaces(collection, detail::LoadFacesLocked(nullptr, path));
+  return AddFaces(collection, detail::LoadFacesLocked(nullptr, 0, path));
 }
 GpStatus GdipGetFontCollectionFamilyCount(GpFontCollection* collection, INT* count) {
   if (collection == nullptr || count == nullptr) return InvalidParameter;
@@ -676,6 +684,7 @@ GpStatus GdipCreateFont(const GpFontFamily* family, REAL em_size, INT style, INT
   HX_REQUIRE_INIT();
   const auto* face = family->family->Face(style);
   if (face == nullptr) return FontStyleNotFound;
+  if (!(*face)->truetype) return NotTrueTypeFont;
   auto* f = new GpFont;
   f->family = family->family;
   f->face = *face;

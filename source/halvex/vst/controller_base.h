@@ -170,7 +170,7 @@ class ControllerBase : public Steinberg::Vst::EditController, public IOnEditorTi
     }
   }
 
-  // No view until the product's editor exists.
+  // The framework makes no view; the product's controller makes its editor.
   Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString /*name*/) override { return nullptr; }
 
   tresult PLUGIN_API getState(Steinberg::IBStream* state) override {

@@ -15,10 +15,13 @@ using gdiplus_test::SavePicture;
 
 namespace {
 
-std::vector<char> FontBytes() {
-  std::ifstream file(HX_TEST_FONT_FILE, std::ios::binary);
+std::vector<char> FileBytes(const char* path) {
+  std::ifstream file(path, std::ios::binary);
   return std::vector<char>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
+
+// The module's font, converted to TrueType outlines.
+std::vector<char> FontBytes() { return FileBytes(HX_TEST_FONT_FILE); }
 
 // The ink's bounding box: columns left..right, rows top..bottom inclusive.
 struct Ink {
@@ -44,12 +47,10 @@ class GdiplusTextTest : public testing::Test {
  protected:
   void SetUp() override {
     collection_ = std::make_unique<PrivateFontCollection>();
-    {
-      // The caller's bytes may go away once added.
-      const std::vector<char> bytes = FontBytes();
-      ASSERT_GT(bytes.size(), 1000u) << "cannot read " << HX_TEST_FONT_FILE;
-      ASSERT_EQ(Ok, collection_->AddMemoryFont(bytes.data(), static_cast<INT>(bytes.size())));
-    }
+    // The fonts read these bytes where they are, so they outlive the fonts.
+    bytes_ = FontBytes();
+    ASSERT_GT(bytes_.size(), 1000u) << "cannot read " << HX_TEST_FONT_FILE;
+    ASSERT_EQ(Ok, collection_->AddMemoryFont(bytes_.data(), static_cast<INT>(bytes_.size())));
     ASSERT_EQ(1, collection_->GetFamilyCount());
     INT found = 0;
     ASSERT_EQ(Ok, collection_->GetFamilies(1, &family_, &found));
@@ -64,6 +65,8 @@ class GdiplusTextTest : public testing::Test {
     return box;
   }
 
+  std::vector<char> bytes_;
+  std::vector<char> more_bytes_;
   std::unique_ptr<PrivateFontCollection> collection_;
   FontFamily family_;
   std::unique_ptr<Font> font_;
@@ -103,7 +106,8 @@ TEST_F(GdiplusTextTest, MemoryFontIsItsOwnFamilyAndMonospace) {
   EXPECT_LE(ink.right, 10 + wide.Width);
 
   // More of the same font, and bytes that are no font, change nothing.
-  const std::vector<char> bytes = FontBytes();
+  more_bytes_ = FontBytes();
+  const std::vector<char>& bytes = more_bytes_;
   EXPECT_EQ(Ok, collection_->AddMemoryFont(bytes.data(), static_cast<INT>(bytes.size())));
   EXPECT_EQ(1, collection_->GetFamilyCount());
   const std::vector<char> junk(4096, 'x');
@@ -127,6 +131,58 @@ TEST_F(GdiplusTextTest, FamiliesOutliveTheirCollection) {
   SolidBrush black(Color(255, 0, 0, 0));
   ASSERT_EQ(Ok, g.DrawString(L"Level", -1, &again, PointF(0, 0), &black));
   EXPECT_FALSE(InkOf(Read(bitmap)).empty());
+}
+
+TEST_F(GdiplusTextTest, MemoryFontsReadTheCallersBytesWhereTheyAre) {
+  // A second collection on its own buffer: glyphs drawn after the buffer is
+  // cleared come from the cleared bytes, so nothing is drawn (a copy would
+  // still draw them).
+  std::vector<char> bytes = FontBytes();
+  PrivateFontCollection own;
+  ASSERT_EQ(Ok, own.AddMemoryFont(bytes.data(), static_cast<INT>(bytes.size())));
+  FontFamily family;
+  INT found = 0;
+  ASSERT_EQ(Ok, own.GetFamilies(1, &family, &found));
+  Font font(&family, 33.0f, FontStyleRegular, UnitPixel);
+  ASSERT_EQ(Ok, font.GetLastStatus());
+  SolidBrush black(Color(255, 0, 0, 0));
+  {
+    Bitmap bitmap(80, 60, PixelFormat32bppPARGB);
+    Graphics g(&bitmap);
+    ASSERT_EQ(Ok, g.DrawString(L"W", -1, &font, PointF(5, 5), &black));
+    EXPECT_FALSE(InkOf(Read(bitmap)).empty());
+  }
+  std::fill(bytes.begin(), bytes.end(), '\0');
+  Bitmap bitmap(80, 60, PixelFormat32bppPARGB);
+  Graphics g(&bitmap);
+  g.DrawString(L"Q", -1, &font, PointF(5, 5), &black);
+  EXPECT_TRUE(InkOf(Read(bitmap)).empty());
+}
+
+TEST(GdiplusTextCff, ACffFontIsListedButMakesNoFont) {
+  // Debian's font as it comes, with CFF outlines: GDI+ lists its family but
+  // makes no font of it.
+  const std::vector<char> bytes = FileBytes(HX_TEST_CFF_FONT_FILE);
+  ASSERT_GT(bytes.size(), 4u);
+  ASSERT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "OTTO");
+  PrivateFontCollection collection;
+  ASSERT_EQ(Ok, collection.AddMemoryFont(bytes.data(), static_cast<INT>(bytes.size())));
+  ASSERT_EQ(1, collection.GetFamilyCount());
+  FontFamily family;
+  INT found = 0;
+  ASSERT_EQ(Ok, collection.GetFamilies(1, &family, &found));
+  Font font(&family, 12.0f, FontStyleRegular, UnitPixel);
+  EXPECT_EQ(NotTrueTypeFont, font.GetLastStatus());
+
+  // The converted font is TrueType and makes one.
+  const std::vector<char> converted = FontBytes();
+  ASSERT_EQ(std::string(converted.begin(), converted.begin() + 4), std::string("\0\1\0\0", 4));
+  PrivateFontCollection ttf;
+  ASSERT_EQ(Ok, ttf.AddMemoryFont(converted.data(), static_cast<INT>(converted.size())));
+  FontFamily ttf_family;
+  ASSERT_EQ(Ok, ttf.GetFamilies(1, &ttf_family, &found));
+  Font ttf_font(&ttf_family, 12.0f, FontStyleRegular, UnitPixel);
+  EXPECT_EQ(Ok, ttf_font.GetLastStatus());
 }
 
 struct Alignment {

@@ -223,6 +223,42 @@ TEST(VstguiKnob, DragStoresTheValueDirectlyAndReportsOneGesture) {
   frame->forget();
 }
 
+TEST(VstguiKnob, AWheelNotchDuringADragStaysInsideTheOneGesture) {
+  RecordingListener listener;
+  auto* frame = new CFrame(CRect(0, 0, 300, 300), nullptr);
+  auto* knob = new CountingKnob(CRect(0, 0, 300, 300), &listener, 1, nullptr, nullptr);
+  frame->addView(knob);
+  knob->setValue(0.5f);
+  knob->setWheelInc(0.125f);
+
+  CPoint start(100, 150);
+  frame->onMouseDown(start, kLButton);
+  EXPECT_TRUE(frame->onWheel(start, 1.f, kLButton));
+  EXPECT_TRUE(knob->isEditing());
+  frame->onMouseUp(start, kLButton);
+  EXPECT_FALSE(knob->isEditing());
+  EXPECT_EQ(listener.log, (std::vector<std::string>{"begin", "value " + std::to_string(0.625f),
+                                                    "value " + std::to_string(0.5f), "end"}));
+  // An end without a begin is not passed on.
+  listener.log.clear();
+  knob->endEdit();
+  EXPECT_TRUE(listener.log.empty());
+  frame->forget();
+}
+
+TEST(VstguiButtons, ButtonsShiftAndControlAreTheTrackButtonBitsAndTheRestLieOutside) {
+  EXPECT_EQ(kLButton, 2);
+  EXPECT_EQ(kMButton, 4);
+  EXPECT_EQ(kRButton, 8);
+  EXPECT_EQ(kShift, 256);
+  EXPECT_EQ(kControl, 512);
+  for (int32 other : {kAlt, kApple, kDoubleClick, kButton4, kButton5}) EXPECT_EQ(other & 0x30e, 0) << other;
+  const CButtonState state(kLButton | kShift | kDoubleClick);
+  EXPECT_TRUE(state.isLeftButton());
+  EXPECT_TRUE(state.isDoubleClick());
+  EXPECT_EQ(state.getModifierState(), kShift);
+}
+
 class TimerTarget : public CBaseObject {
  public:
   CMessageResult notify(CBaseObject* sender, IdStringPtr message) override {
@@ -251,6 +287,42 @@ TEST(VstguiTimer, NotifiesItsTargetOnlyWhileRunning) {
   timer->fire();
   EXPECT_EQ(target.count, 1);
   timer->forget();
+}
+
+// Records the areas it is asked to redraw.
+class AreaRecorder : public CView {
+ public:
+  explicit AreaRecorder(const CRect& size) : CView(size) {}
+  void drawRect(CDrawContext*, const CRect& update_rect) override { areas.push_back(update_rect); }
+  std::vector<CRect> areas;
+};
+
+TEST(VstguiFrame, PendingAreasStaySeparateUnlessTheyOverlap) {
+  auto* frame = new CFrame(CRect(0, 0, 100, 100), nullptr);
+  auto* view = new AreaRecorder(CRect(0, 0, 100, 100));
+  frame->addView(view);
+  frame->idle();  // the first whole redraw
+  view->areas.clear();
+
+  frame->invalidRect(CRect(0, 0, 10, 10));
+  frame->invalidRect(CRect(50, 60, 70, 90));
+  frame->invalidRect(CRect(5, 5, 20, 30));  // overlaps the first
+  frame->idle();
+  ASSERT_EQ(view->areas.size(), 2u);
+  EXPECT_EQ(view->areas[0], CRect(50, 60, 70, 90));
+  EXPECT_EQ(view->areas[1], CRect(0, 0, 20, 30));
+  view->areas.clear();
+  frame->idle();
+  EXPECT_TRUE(view->areas.empty());
+
+  // A new area that joins two pending ones merges all three.
+  frame->invalidRect(CRect(0, 0, 10, 10));
+  frame->invalidRect(CRect(30, 0, 40, 10));
+  frame->invalidRect(CRect(5, 0, 35, 5));
+  frame->idle();
+  ASSERT_EQ(view->areas.size(), 1u);
+  EXPECT_EQ(view->areas[0], CRect(0, 0, 40, 10));
+  frame->forget();
 }
 
 TEST(VstguiFrame, OwnsItsViewsOneReferenceEach) {

@@ -66,17 +66,20 @@ struct CColor {
   constexpr bool operator!=(const CColor& other) const { return !(*this == other); }
 };
 
+// The three buttons and Shift and Control sit where the track buttons look
+// (mask 0x30e); the other modifiers, double click and buttons 4 and 5 lie
+// outside that mask.
 enum CButton : int32 {
   kLButton = 1 << 1,
   kMButton = 1 << 2,
   kRButton = 1 << 3,
-  kShift = 1 << 4,
-  kControl = 1 << 5,
-  kAlt = 1 << 6,
-  kApple = 1 << 7,
-  kButton4 = 1 << 8,
-  kButton5 = 1 << 9,
-  kDoubleClick = 1 << 10,
+  kDoubleClick = 1 << 4,
+  kButton4 = 1 << 5,
+  kButton5 = 1 << 6,
+  kShift = 1 << 8,
+  kControl = 1 << 9,
+  kAlt = 1 << 10,
+  kApple = 1 << 11,
 };
 
 class CButtonState {

@@ -6,7 +6,9 @@
 // the controller's editor tick). User-interface thread only.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -127,14 +129,24 @@ class EditorBase : public Steinberg::Vst::VSTGUIEditor,
   }
 
   // --- Size -----------------------------------------------------------------
+  // One side of the host's rectangle held within the default and kSizeSlack
+  // more. The host's numbers may be anything: the length is taken in 64 bits
+  // (-2e9 to 2e9 is 4e9 long), and an end that would pass the int32 range
+  // moves the start back instead.
+  static void ClampSide(int32& begin, int32& end, int32 default_length) {
+    const std::int64_t length = static_cast<std::int64_t>(end) - begin;
+    const std::int64_t longest = std::int64_t{default_length} + kSizeSlack;
+    const std::int64_t wanted = std::clamp<std::int64_t>(length, default_length, longest);
+    if (wanted == length) return;
+    const std::int64_t last = std::numeric_limits<int32>::max();
+    if (begin + wanted > last) begin = static_cast<int32>(last - wanted);
+    end = static_cast<int32>(begin + wanted);
+  }
+
   tresult PLUGIN_API checkSizeConstraint(Steinberg::ViewRect* rect) override {
     if (rect == nullptr) return Steinberg::kInvalidArgument;
-    const int32 width = rect->right - rect->left;
-    if (width < default_width_) rect->right = rect->left + default_width_;
-    if (width > default_width_ + kSizeSlack) rect->right = rect->left + default_width_ + kSizeSlack;
-    const int32 height = rect->bottom - rect->top;
-    if (height < default_height_) rect->bottom = rect->top + default_height_;
-    if (height > default_height_ + kSizeSlack) rect->bottom = rect->top + default_height_ + kSizeSlack;
+    ClampSide(rect->left, rect->right, default_width_);
+    ClampSide(rect->top, rect->bottom, default_height_);
     return Steinberg::kResultOk;
   }
   tresult PLUGIN_API onSize(Steinberg::ViewRect* new_size) override {

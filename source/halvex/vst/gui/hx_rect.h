@@ -34,6 +34,8 @@ class HXRect : public VSTGUI::CView, public IDrawable {
   void setBeginColor(const Gdiplus::Color& color) { begin_color_.set(color); }
   void setEndColor(const Gdiplus::Color& color) { end_color_.set(color); }
   const VSTGUI::CRect& rect() const { return rect_.get(); }
+  const Gdiplus::Color& beginColor() const { return begin_color_.get(); }
+  const Gdiplus::Color& endColor() const { return end_color_.get(); }
   bool isHovered() const { return hovered_; }
 
  private:

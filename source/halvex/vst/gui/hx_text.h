@@ -46,6 +46,7 @@ class HXText : public VSTGUI::CView, public IDrawable {
   void setText(const std::string& text) { text_.set(text); }
   void setColor(const Gdiplus::Color& color) { color_.set(color); }
   const std::string& text() const { return text_.get(); }
+  const Gdiplus::Color& color() const { return color_.get(); }
 
   // Rebuilds the font and the view's rectangle from the properties.
   void updateLayout();

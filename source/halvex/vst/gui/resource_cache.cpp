@@ -76,31 +76,47 @@ std::unique_ptr<Gdiplus::Bitmap> LoadImageFromMemory(const void* data, std::size
 }
 
 ResourceCache::ResourceCache(const EmbeddedFiles* files)
-    : loader_([files](const std::string& name) {
+    : files_(files), loader_([files](const std::string& name) {
         return files != nullptr ? files->getBytes(name) : std::vector<std::uint8_t>();
       }) {}
 
 ResourceCache::ResourceCache(Loader loader) : loader_(std::move(loader)) {}
 
+std::shared_ptr<const std::vector<std::uint8_t>> ResourceCache::fontBytes(const std::string& name) const {
+  if (files_ != nullptr) {
+    const std::vector<std::uint8_t>& own = files_->at(name);
+    if (own.empty()) return nullptr;
+    // The table's own entry: it lives as long as the table, which outlives
+    // every family (no copy, nothing to free).
+    return std::shared_ptr<const std::vector<std::uint8_t>>(std::shared_ptr<void>(), &own);
+  }
+  if (!loader_) return nullptr;
+  auto bytes = std::make_shared<const std::vector<std::uint8_t>>(loader_(name));
+  if (bytes->empty()) return nullptr;
+  return bytes;
+}
+
 std::shared_ptr<Gdiplus::FontFamily> ResourceCache::getFontFamily(const std::string& name) {
   const auto found = fonts_.find(name);
   if (found != fonts_.end()) return found->second.family;
 
-  const std::vector<std::uint8_t> bytes = loader_ ? loader_(name) : std::vector<std::uint8_t>();
+  std::shared_ptr<const std::vector<std::uint8_t>> bytes = fontBytes(name);
   FontCacheEntry& entry = fonts_[name];
+  if (bytes == nullptr) return nullptr;
 
   auto collection = std::make_shared<Gdiplus::PrivateFontCollection>();
-  if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<INT>::max())) return nullptr;
-  if (collection->AddMemoryFont(bytes.data(), static_cast<INT>(bytes.size())) != Gdiplus::Ok) return nullptr;
+  if (bytes->size() > static_cast<std::size_t>(std::numeric_limits<INT>::max())) return nullptr;
+  if (collection->AddMemoryFont(bytes->data(), static_cast<INT>(bytes->size())) != Gdiplus::Ok) return nullptr;
 
   auto family = std::make_shared<Gdiplus::FontFamily>();
   INT found_count = 0;
   if (collection->GetFamilies(1, family.get(), &found_count) != Gdiplus::Ok || found_count < 1) return nullptr;
 
-  // The family handed out co-owns its collection: a family may need the
-  // collection's font data, and callers may keep it beyond the cache. The
-  // holder drops the family before the collection.
-  auto holder = std::make_shared<FontCacheEntry>(FontCacheEntry{collection, std::move(family)});
+  // The family handed out co-owns its collection and the bytes its fonts
+  // read: callers may keep it beyond the cache. The holder drops the family,
+  // then the collection, then the bytes.
+  auto holder = std::make_shared<FontCacheEntry>(FontCacheEntry{bytes, collection, std::move(family)});
+  entry.bytes = std::move(bytes);
   entry.collection = std::move(collection);
   entry.family = std::shared_ptr<Gdiplus::FontFamily>(holder, holder->family.get());
   return entry.family;

@@ -63,8 +63,10 @@ class EditorFrameTest : public ::testing::Test {
     editor_->addNamedView(name, control);
     return control;
   }
-  TestHandler& useHandler() {
-    handlers_.push_back(std::make_unique<TestHandler>(&handler_log_));
+  // The host's calls go to a log of their own unless one is given (the
+  // controller's, to see the order of both).
+  TestHandler& useHandler(std::vector<std::string>* log = nullptr) {
+    handlers_.push_back(std::make_unique<TestHandler>(log != nullptr ? log : &handler_log_));
     controller_->setComponentHandler(handlers_.back().get());
     return *handlers_.back();
   }
@@ -97,11 +99,17 @@ TEST_F(EditorFrameTest, SizeStaysWithinTheDefaultAndFiftyPixelsMore) {
       {{0, 0, 820, 500}, {0, 0, 820, 500}},
       {{10, 5, 700, 400}, {10, 5, 810, 497}},
       {{10, 5, 2000, 560}, {10, 5, 860, 547}},
+      // Lengths past the int32 range are clamped, not wrapped.
+      {{-2000000000, -2000000000, 2000000000, 2000000000}, {-2000000000, -2000000000, -1999999150, -1999999458}},
+      {{2000000000, 2000000000, -2000000000, -2000000000}, {2000000000, 2000000000, 2000000800, 2000000492}},
+      // An end that would pass the range moves the start back.
+      {{2147483000, 2147483600, 2147483647, 2147483647}, {2147482847, 2147483155, 2147483647, 2147483647}},
   };
   for (const Case& c : cases) {
     ViewRect rect = c.in;
     EXPECT_EQ(editor_->checkSizeConstraint(&rect), kResultOk);
     EXPECT_EQ(rect.left, c.out.left);
+    EXPECT_EQ(rect.top, c.out.top);
     EXPECT_EQ(rect.right, c.out.right) << c.in.right;
     EXPECT_EQ(rect.bottom, c.out.bottom) << c.in.bottom;
   }
@@ -164,22 +172,25 @@ TEST_F(EditorFrameTest, GesturesBecomeEditsOnlyForParameterTags) {
   ASSERT_TRUE(editor_->open(&window_));
   log_.clear();
   VSTGUI::CControl* knob = addControl("knob", 2, VSTGUI::CRect(0, 0, 400, 400));
-  std::vector<std::string>& handler_log = handler_log_;
-  useHandler();
+  std::vector<std::string>& handler_log = log_;  // controller and host in one log
+  useHandler(&log_);
 
   // A drag on the knob: one gesture; the value goes to the controller (and
-  // back to this editor) before the host hears of it.
+  // back to this editor) before the host hears of it. A wheel notch during
+  // the drag stays inside the same gesture.
   knob->setValue(0.5f);
+  knob->setWheelInc(0.125f);
   VSTGUI::CPoint start(100, 200);
   editor_->frame()->onMouseDown(start, VSTGUI::kLButton);
   VSTGUI::CPoint up(100, 200 - VSTGUI::CKnob::kLinearRange / 4);
   editor_->frame()->onMouseMoved(up, VSTGUI::kLButton);
+  editor_->frame()->onWheel(up, -1.f, VSTGUI::kLButton);
   editor_->frame()->onMouseUp(up, VSTGUI::kLButton);
-  EXPECT_EQ(log_, (std::vector<std::string>{Set(2, 0.75), Pushed(2, 0.75)}));
-  EXPECT_EQ(handler_log, (std::vector<std::string>{"begin 2", Perform(2, 0.75), "end 2"}));
+  EXPECT_EQ(log_, (std::vector<std::string>{"begin 2", Set(2, 0.75), Pushed(2, 0.75), Perform(2, 0.75),
+                                            Set(2, 0.625), Pushed(2, 0.625), Perform(2, 0.625), Set(2, 0.75),
+                                            Pushed(2, 0.75), Perform(2, 0.75), "end 2"}));
 
   log_.clear();
-  handler_log.clear();
   for (int32 tag : {37, -1, 1000}) {
     knob->setTag(tag);
     editor_->controlBeginEdit(knob);
@@ -295,14 +306,13 @@ TEST_F(EditorFrameTest, WatchedStyleFileIsAppliedWhenItChanges) {
 
 TEST_F(EditorFrameTest, ResetCommandIsOneWholeGestureToTheDefault) {
   ASSERT_TRUE(editor_->open(&window_));
-  std::vector<std::string>& handler_log = handler_log_;
-  useHandler();
+  std::vector<std::string>& handler_log = log_;  // controller and host in one log
+  useHandler(&log_);
   log_.clear();
 
   EXPECT_EQ(editor_->executeMenuItem(1003), kResultOk);
   const double v = static_cast<double>(TestParams::Default(3));
-  EXPECT_EQ(log_, (std::vector<std::string>{Set(3, v), Pushed(3, v)}));
-  EXPECT_EQ(handler_log, (std::vector<std::string>{"begin 3", Perform(3, v), "end 3"}));
+  EXPECT_EQ(log_, (std::vector<std::string>{"begin 3", Set(3, v), Pushed(3, v), Perform(3, v), "end 3"}));
   EXPECT_EQ(editor_->executeMenuItem(1036), kResultOk);
 
   log_.clear();

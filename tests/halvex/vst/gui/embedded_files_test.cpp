@@ -177,7 +177,8 @@ TEST(BuiltInTables, FontAndImagesAreWhatTheEditorAsksFor) {
   const EmbeddedFiles* resources = GetResourceFiles();
   const Bytes& font = resources->at("Courier Prime Code.ttf");
   ASSERT_GE(font.size(), 4u);
-  EXPECT_EQ(std::string(font.begin(), font.begin() + 4), "OTTO");  // OpenType, CFF outlines
+  // TrueType outlines (sfnt version 1.0), as GDI+ draws them; not "OTTO".
+  EXPECT_EQ(std::string(font.begin(), font.begin() + 4), std::string("\0\1\0\0", 4));
 
   struct Image {
     const char* name;

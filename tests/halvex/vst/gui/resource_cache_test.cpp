@@ -12,13 +12,27 @@
 #include <vector>
 
 #include "gdiplus_api.h"
+#include <malloc.h>
 
 #include "halvex/vst/gui/embedded_files.h"
 #include "halvex/vst/gui/resource_cache.h"
 
 using namespace halvex::vst;
 
+// Freed memory is overwritten at once, so that a font read from a freed
+// buffer draws garbage: AddressSanitizer fills what it frees (the fonts are
+// read by FreeType, which it does not instrument, so only the fill shows such
+// a read); the C library's allocator does the same when perturbing.
+extern "C" const char* __asan_default_options() { return "max_free_fill_size=1073741824:free_fill_byte=165"; }
+
 namespace {
+
+[[maybe_unused]] const bool kPerturbFrees = [] {
+#if !defined(__SANITIZE_ADDRESS__) && defined(__GLIBC__)
+  mallopt(M_PERTURB, 0x5a);
+#endif
+  return true;
+}();
 
 const char kFont[] = "Courier Prime Code.ttf";
 const char kKnob[] = "knob.png";
@@ -155,6 +169,31 @@ TEST(ResourceCache, FontFamilyOutlivesTheCache) {
   ASSERT_NE(family, nullptr);
   EXPECT_EQ(FamilyName(*family), L"Courier Prime Code");
   EXPECT_GT(InkOfText(*family), 40);
+}
+
+TEST(ResourceCache, FontFromALoaderKeepsTheBytesItIsReadFrom) {
+  // GDI+ reads a memory font where it was given: the loader's result must
+  // live as long as the family, cache or not. A freed buffer is overwritten
+  // as it is freed (see the top), and the heap churn below reuses it, so a
+  // font read from one would come out wrong or empty.
+  const auto [reference_narrow, reference_wide] = [] {
+    ResourceCache cache(GetResourceFiles());
+    return NarrowAndWideWidths(*cache.getFontFamily(kFont));
+  }();
+  CountingFiles files;
+  std::shared_ptr<Gdiplus::FontFamily> family;
+  {
+    ResourceCache cache(files.loader());
+    family = cache.getFontFamily(kFont);
+  }
+  ASSERT_NE(family, nullptr);
+  const std::size_t size = GetResourceFiles()->at(kFont).size();
+  std::vector<std::vector<std::uint8_t>> churn;
+  for (int i = 0; i < 64; ++i) churn.emplace_back(size, static_cast<std::uint8_t>(0xA5 + i));
+  EXPECT_GT(InkOfText(*family), 40);
+  const auto [narrow, wide] = NarrowAndWideWidths(*family);
+  EXPECT_EQ(narrow, reference_narrow);
+  EXPECT_EQ(wide, reference_wide);
 }
 
 TEST(ResourceCache, ImagesOutliveTheCache) {
