@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include <gdiplus.h>
+#include "gdiplus_api.h"
 
 namespace VSTGUI {
 

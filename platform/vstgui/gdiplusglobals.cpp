@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "gdiplus.h"
+#include "gdiplus_api.h"
 
 namespace VSTGUI {
 namespace {

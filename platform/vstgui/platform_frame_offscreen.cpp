@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include <gdiplus.h>
+#include "gdiplus_api.h"
 #include "vstgui/cframe.h"
 
 namespace VSTGUI {

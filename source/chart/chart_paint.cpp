@@ -2,10 +2,12 @@
 // drawn with GDI+ into an off-screen bitmap that the canvas fades toward.
 #include <cstddef>
 
-#include <gdiplus.h>
+#include "gdiplus_api.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
@@ -115,6 +117,20 @@ void BlendBytes(float* canvas, const unsigned char* in, std::size_t count, float
   }
 }
 
+// The stops' colours are 32-bit words; GDI+'s ARGB is the same width but
+// unsigned long on Win32, so there they are copied.
+template <typename Colour>
+void SetPresetBlend(GpLineGradient* brush, const std::vector<Colour>& colours, const std::vector<float>& positions) {
+  static_assert(sizeof(ARGB) == sizeof(Colour));
+  const INT count = static_cast<INT>(colours.size());
+  if constexpr (std::is_same_v<ARGB, Colour>) {
+    GdipSetLinePresetBlend(brush, colours.data(), positions.data(), count);
+  } else {
+    const std::vector<ARGB> copy(colours.begin(), colours.end());
+    GdipSetLinePresetBlend(brush, copy.data(), positions.data(), count);
+  }
+}
+
 }  // namespace
 
 void BitmapToFloatRgba(GpImage* image, halvex::vst::FloatRgbaImage& target) {
@@ -207,8 +223,7 @@ void ChartState::paint() {
       const GpPointF from(0.0f, 0.0f), to(static_cast<REAL>(w), 0.0f);
       GpLineGradient* brush = nullptr;
       if (GdipCreateLineBrush(&from, &to, 0xff000000u, 0xff000000u, WrapModeTile, &brush) == Ok && brush) {
-        GdipSetLinePresetBlend(brush, stops.colours.data(), stops.positions.data(),
-                               static_cast<INT>(stops.colours.size()));
+        SetPresetBlend(brush, stops.colours, stops.positions);
         GpTexture* texture = nullptr;
         if (GdipFillRectangleI(row_graphics, AsBrush(brush), 0, 0, w, 1) == Ok &&
             GdipCreateTexture(AsImage(paint_bitmap_->row), WrapModeTile, &texture) == Ok && texture) {

@@ -1,6 +1,6 @@
 #include "chart/orvanto_chart.h"
 
-#include <gdiplus.h>
+#include "gdiplus_api.h"
 
 #include <cmath>
 #include <cstddef>

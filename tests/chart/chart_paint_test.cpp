@@ -1,7 +1,7 @@
 // The painted chart image after known frames, through our GDI+ layer.
 #include <cstddef>
 
-#include <gdiplus.h>
+#include "gdiplus_api.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +19,9 @@
 
 namespace orvanto {
 namespace {
+
+// GDI+'s PNG encoder.
+const CLSID kPngEncoder = {0x557CF406, 0x1A04, 0x11D3, {0x9A, 0x73, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
 
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
@@ -74,7 +77,7 @@ void SavePng(const halvex::vst::FloatRgbaImage& image, double gain, const std::s
     GdipBitmapUnlockBits(bitmap, &data);
   }
   const std::wstring path = (std::filesystem::path(dir) / name).wstring();
-  GdipSaveImageToFile(reinterpret_cast<GpImage*>(bitmap), path.c_str(), &kPngEncoderClsid, nullptr);
+  GdipSaveImageToFile(reinterpret_cast<GpImage*>(bitmap), path.c_str(), &kPngEncoder, nullptr);
   GdipDisposeImage(reinterpret_cast<GpImage*>(bitmap));
 }
 

@@ -1,7 +1,7 @@
 // GDI+ runs for the whole test program, as it does for the whole module.
 #include <cstddef>
 
-#include <gdiplus.h>
+#include "gdiplus_api.h"
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,9 +1,11 @@
 #include <windows.h>
 
 #include <gtest/gtest.h>
+#if !defined(_WIN32)
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <thread>
 
@@ -26,6 +28,8 @@ TEST(Win32Thread, BelowNormalOnTheCallingThreadOnly) {
   EXPECT_FALSE(SetThreadPriority(reinterpret_cast<HANDLE>(1), THREAD_PRIORITY_BELOW_NORMAL));
 }
 
+// Linux maps priorities to nice values; Windows has them itself.
+#if !defined(_WIN32)
 // The same at any nice level the test process may run at: near the end of the
 // range the nice offset is capped, and the level read back is still the one set.
 TEST(Win32Thread, LevelsReadBackAtEveryNiceLevelOfTheProcess) {
@@ -67,5 +71,7 @@ TEST(Win32Thread, ANiceValueChangedElsewhereIsMappedAgain) {
   worker.join();
   EXPECT_EQ(seen, THREAD_PRIORITY_LOWEST);
 }
+
+#endif
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include "engine/shared_track_queue.h"
 
 #include <gtest/gtest.h>
+#if !defined(_WIN32)
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <cstring>
@@ -116,6 +118,7 @@ TEST(SharedTrackQueueTest, ProcessorsShareOneQueueThatOutlivesThem) {
     ASSERT_TRUE(first->queue.pop(out));
     EXPECT_EQ(out.sequence, 1u);
   }
+#if !defined(_WIN32)
   // The segment is a private file of this user, named as above.
   struct stat st {};
   const std::string path = "/dev/shm/" + MakeSegmentName();
@@ -123,11 +126,15 @@ TEST(SharedTrackQueueTest, ProcessorsShareOneQueueThatOutlivesThem) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   EXPECT_EQ(st.st_uid, ::geteuid());
   EXPECT_EQ(static_cast<std::size_t>(st.st_size), OrvantoInterprocessManager::kSegmentSize);
+#endif
 }
 
 }  // namespace
 }  // namespace orvanto
 
+// The POSIX segment is a file that the module removes; the Windows mapping
+// goes with its last handle.
+#if !defined(_WIN32)
 namespace orvanto {
 namespace {
 
@@ -223,3 +230,4 @@ TEST(SharedTrackQueueTest, AKilledHostsSegmentIsClearedByTheNextCreation) {
 
 }  // namespace
 }  // namespace orvanto
+#endif

@@ -43,6 +43,12 @@ TEST(Factory, EachCallMakesANewFactoryWithOneReference) {
 TEST(Factory, AFailureWhileBuildingTheClassEntriesLeavesNothing) {
   if (!halvex::test::CanFailAllocations()) GTEST_SKIP() << "the sanitizer's allocator cannot be made to fail";
   orvanto::CreatePluginFactory()->release();  // first-use statics
+  // The runtime keeps what its first exception sets up (on Windows the
+  // unwinder's sorted tables): one thrown before counting.
+  try {
+    throw std::bad_alloc();
+  } catch (const std::bad_alloc&) {
+  }
   // Fail each allocation of the build in turn, until one build gets through.
   int failures = 0;
   for (std::int64_t successes = 0; successes < 10000; ++successes) {

@@ -36,8 +36,18 @@ class ModuleTest : public ::testing::Test {
   std::unique_ptr<LoadedModule> module_;
 };
 
+// The loader joins a bundle's parts with the platform's separator.
+std::string WithPlatformSeparators(std::string path) {
+#if defined(_WIN32)
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+#endif
+  return path;
+}
+
 TEST_F(ModuleTest, BundleHoldsTheBinaryHostsLookFor) {
-  EXPECT_EQ(module_->binaryPath(), std::string(ORVANTO_MODULE_BINARY));
+  EXPECT_EQ(WithPlatformSeparators(module_->binaryPath()), WithPlatformSeparators(ORVANTO_MODULE_BINARY));
   EXPECT_NE(module_->symbol("main"), nullptr);
   EXPECT_EQ(module_->symbol("main"), module_->symbol("VSTPluginMain"));
 }

@@ -42,7 +42,7 @@ TEST(ClassIds, ProcessorAndControllerIdentifiers) {
 #if COM_COMPATIBLE
   // d0 d1 d2 d3, d6 d7 d4 d5, d11 d10 d9 d8, d15 d14 d13 d12.
   EXPECT_EQ(Hex(processor.toTUID()), "b62ba0ef346063aa556217b961ee3b43");
-  EXPECT_EQ(Hex(controller.toTUID()), "b5482bc124106cea264be4734288729d");
+  EXPECT_EQ(Hex(controller.toTUID()), "b5482bc110246cea264be4734288729d");
 #else
   EXPECT_EQ(Hex(processor.toTUID()), "efa02bb66034aa63556217b961ee3b43");
   EXPECT_EQ(Hex(controller.toTUID()), "c12b48b52410ea6c264be4734288729d");

@@ -14,7 +14,7 @@
 #include "support/host_block.h"
 #include "vst3/hosting/hosting.h"
 #include "vst3/ustring.h"
-#include "win32/process.h"
+#include "support/executable_name.h"
 
 
 #if HALVEX_HAS_MXCSR

@@ -82,6 +82,89 @@ const int g_hooks_installed = __sanitizer_install_malloc_and_free_hooks(OnMalloc
 
 #else
 
+#if defined(_WIN32)
+
+// Every call the executable makes to the C runtime's allocators (the
+// statically linked C++ runtime's included) goes through its import table:
+// the entries are replaced by counting forwarders when the process starts.
+// Operator new, replaced below, takes its blocks from the runtime directly.
+#include <malloc.h>
+
+#include "win32/import_table.h"
+
+namespace {
+
+using MallocFunction = void* (*)(std::size_t);
+using CallocFunction = void* (*)(std::size_t, std::size_t);
+using ReallocFunction = void* (*)(void*, std::size_t);
+using FreeFunction = void (*)(void*);
+using AlignedMallocFunction = void* (*)(std::size_t, std::size_t);
+
+// Null until the entries are replaced (and where one is not imported).
+MallocFunction real_malloc = nullptr;
+CallocFunction real_calloc = nullptr;
+ReallocFunction real_realloc = nullptr;
+FreeFunction real_free = nullptr;
+AlignedMallocFunction real_aligned_malloc = nullptr;
+FreeFunction real_aligned_free = nullptr;
+
+void* CountedMalloc(std::size_t size) {
+  Count(size);
+  return real_malloc(size);
+}
+void* CountedCalloc(std::size_t count, std::size_t size) {
+  Count(count * size);
+  return real_calloc(count, size);
+}
+void* CountedRealloc(void* pointer, std::size_t size) {
+  Count(size);
+  CountFree(pointer);
+  return real_realloc(pointer, size);
+}
+void CountedFree(void* pointer) {
+  CountFree(pointer);
+  real_free(pointer);
+}
+void* CountedAlignedMalloc(std::size_t size, std::size_t alignment) {
+  Count(size);
+  return real_aligned_malloc(size, alignment);
+}
+void CountedAlignedFree(void* pointer) {
+  CountFree(pointer);
+  real_aligned_free(pointer);
+}
+
+template <typename F>
+void Replace(const char* name, F counted, F& real) {
+  // Null when not imported: then nothing calls the forwarder, the calls go
+  // uncounted and the counter's own test fails.
+  real = reinterpret_cast<F>(hx_win32::ReplaceImportedFunction(name, reinterpret_cast<void*>(counted)));
+}
+
+const bool g_hooks_installed = [] {
+  Replace("malloc", &CountedMalloc, real_malloc);
+  Replace("calloc", &CountedCalloc, real_calloc);
+  Replace("realloc", &CountedRealloc, real_realloc);
+  Replace("free", &CountedFree, real_free);
+  Replace("_aligned_malloc", &CountedAlignedMalloc, real_aligned_malloc);
+  Replace("_aligned_free", &CountedAlignedFree, real_aligned_free);
+  return true;
+}();
+
+// The runtime's own functions, uncounted (before the replacement, through the
+// import table as it still is).
+void* RawMalloc(std::size_t size) { return real_malloc ? real_malloc(size) : std::malloc(size); }
+void* RawAlignedMalloc(std::size_t alignment, std::size_t size) {
+  return real_aligned_malloc ? real_aligned_malloc(size, alignment) : _aligned_malloc(size, alignment);
+}
+void RawFree(void* p) { real_free ? real_free(p) : std::free(p); }
+void RawAlignedFree(void* p) { real_aligned_free ? real_aligned_free(p) : _aligned_free(p); }
+
+}  // namespace
+
+#else
+
+
 // glibc's own entry points, which the replacements forward to.
 extern "C" {
 void* __libc_malloc(std::size_t size);
@@ -133,11 +216,22 @@ int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
 
 namespace {
 
+void* RawMalloc(std::size_t size) { return __libc_malloc(size); }
+void* RawAlignedMalloc(std::size_t alignment, std::size_t size) { return __libc_memalign(alignment, size); }
+void RawFree(void* p) { __libc_free(p); }
+void RawAlignedFree(void* p) { __libc_free(p); }
+
+}  // namespace
+
+#endif
+
+namespace {
+
 void* NewBlock(std::size_t size) {
   if (InjectedFailure()) throw std::bad_alloc();
   Count(size);
   for (;;) {
-    if (void* p = __libc_malloc(size == 0 ? 1 : size)) return p;
+    if (void* p = RawMalloc(size == 0 ? 1 : size)) return p;
     std::new_handler handler = std::get_new_handler();
     if (handler == nullptr) throw std::bad_alloc();
     handler();
@@ -149,7 +243,7 @@ void* NewAlignedBlock(std::size_t size, std::align_val_t alignment) {
   Count(size);
   const auto a = static_cast<std::size_t>(alignment);
   for (;;) {
-    if (void* p = __libc_memalign(a < sizeof(void*) ? sizeof(void*) : a, size == 0 ? 1 : size)) return p;
+    if (void* p = RawAlignedMalloc(a < sizeof(void*) ? sizeof(void*) : a, size == 0 ? 1 : size)) return p;
     std::new_handler handler = std::get_new_handler();
     if (handler == nullptr) throw std::bad_alloc();
     handler();
@@ -158,7 +252,12 @@ void* NewAlignedBlock(std::size_t size, std::align_val_t alignment) {
 
 void FreeBlock(void* p) noexcept {
   CountFree(p);
-  __libc_free(p);
+  RawFree(p);
+}
+
+void FreeAlignedBlock(void* p) noexcept {
+  CountFree(p);
+  RawAlignedFree(p);
 }
 
 }  // namespace
@@ -202,11 +301,11 @@ void operator delete(void* p, std::size_t) noexcept { FreeBlock(p); }
 void operator delete[](void* p, std::size_t) noexcept { FreeBlock(p); }
 void operator delete(void* p, const std::nothrow_t&) noexcept { FreeBlock(p); }
 void operator delete[](void* p, const std::nothrow_t&) noexcept { FreeBlock(p); }
-void operator delete(void* p, std::align_val_t) noexcept { FreeBlock(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { FreeBlock(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { FreeBlock(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { FreeBlock(p); }
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { FreeBlock(p); }
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { FreeBlock(p); }
+void operator delete(void* p, std::align_val_t) noexcept { FreeAlignedBlock(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { FreeAlignedBlock(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { FreeAlignedBlock(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { FreeAlignedBlock(p); }
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { FreeAlignedBlock(p); }
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { FreeAlignedBlock(p); }
 
 #endif

@@ -33,6 +33,10 @@ TEST(AllocationCounterTest, CountsEveryFormOfAllocation) {
       {"malloc", [] { std::free(Escape(std::malloc(24))); }},
       {"calloc", [] { std::free(Escape(std::calloc(3, 8))); }},
       {"realloc", [] { std::free(Escape(std::realloc(nullptr, 40))); }},
+#if defined(_WIN32)
+      // The Windows runtime's aligned blocks (aligned new's too).
+      {"_aligned_malloc", [] { _aligned_free(Escape(_aligned_malloc(128, 64))); }},
+#else
       {"aligned_alloc", [] { std::free(Escape(std::aligned_alloc(64, 128))); }},
       {"posix_memalign",
        [] {
@@ -41,6 +45,7 @@ TEST(AllocationCounterTest, CountsEveryFormOfAllocation) {
          std::free(Escape(p));
        }},
       {"memalign", [] { std::free(Escape(memalign(32, 64))); }},
+#endif
       {"new", [] { delete Escape(new int(1)); }},
       {"new[]", [] { delete[] Escape(new int[7]); }},
       {"nothrow new", [] { delete Escape(new (std::nothrow) int(2)); }},
@@ -68,9 +73,15 @@ TEST(AllocationCounterTest, CountsNothingWithoutAllocation) {
 TEST(AllocationCounterTest, AlignedBlocksAreAligned) {
   std::unique_ptr<Overaligned> p(new Overaligned);
   EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p.get()) % 128, 0u);
+#if defined(_WIN32)
+  void* q = _aligned_malloc(512, 256);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(q) % 256, 0u);
+  _aligned_free(q);
+#else
   void* q = std::aligned_alloc(256, 512);
   EXPECT_EQ(reinterpret_cast<std::uintptr_t>(q) % 256, 0u);
   std::free(q);
+#endif
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "halvex/hidden.h"
-#include "win32/process.h"
+#include <windows.h>
 
 namespace halvex::vst {
 

@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
-#include <gdiplus.h>
+#include "gdiplus_api.h"
 
 #include "vstgui/vstgui.h"
 
@@ -384,7 +386,8 @@ TEST(VstguiFrame, DrawsBackgroundAndViewsClippedToTheirAreas) {
 TEST(VstguiFrame, SavesItselfAsPng) {
   const char* output = std::getenv("HALVEX_TEST_OUTPUT");
   const std::string folder = output != nullptr ? output : ".";
-  std::system(("mkdir -p '" + folder + "'").c_str());
+  std::error_code ignored;  // (a folder that cannot be made fails the write that follows)
+  std::filesystem::create_directories(folder, ignored);
   const std::string path = folder + "/vstgui_frame.png";
   std::remove(path.c_str());
   auto* frame = new CFrame(CRect(0, 0, 16, 8), nullptr);

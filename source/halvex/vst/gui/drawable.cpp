@@ -1,6 +1,6 @@
 #include "halvex/vst/gui/drawable.h"
 
-#include <gdiplus.h>
+#include "gdiplus_api.h"
 
 #include "halvex/vst/gui/properties.h"
 #include "vstgui/cview.h"

@@ -2,7 +2,7 @@
 // bitmaps.
 #include "halvex/vst/gui/float_rgba_image.h"
 
-#include <gdiplus.h>
+#include "gdiplus_api.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include <gdiplus.h>
+#include "gdiplus_api.h"
 
 #include "halvex/hidden.h"
 

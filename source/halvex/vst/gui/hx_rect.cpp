@@ -1,6 +1,6 @@
 #include "halvex/vst/gui/hx_rect.h"
 
-#include <gdiplus.h>
+#include "gdiplus_api.h"
 
 #include "halvex/hidden.h"
 

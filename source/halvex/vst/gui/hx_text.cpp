@@ -96,6 +96,11 @@ void HXText::updateLayout() {
     // An installed family of that name, else GDI+'s generic sans-serif.
     const std::wstring name = Utf8ToWide(font_name_.get());
     font_ = std::make_unique<Gdiplus::Font>(name.c_str(), size, Gdiplus::FontStyleRegular, Gdiplus::UnitPoint);
+    // Windows' GDI+ gives an unusable font for an unknown name instead.
+    if (font_->GetLastStatus() != Gdiplus::Ok) {
+      font_ = std::make_unique<Gdiplus::Font>(Gdiplus::FontFamily::GenericSansSerif(), size,
+                                              Gdiplus::FontStyleRegular, Gdiplus::UnitPoint);
+    }
   }
   string_format_.reset();
   brush_.reset();

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include <gdiplus.h>
+#include "gdiplus_api.h"
 #include <picojson.h>
 
 #include "halvex/vst/gui/drawable.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include <gdiplus.h>
+#include "gdiplus_api.h"
 #include <picojson.h>
 
 #include "halvex/vst/gui/drawable.h"

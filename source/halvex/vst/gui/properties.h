@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include <gdiplus.h>
+#include "gdiplus_api.h"
 #include <picojson.h>
 
 #include "vstgui/cpoint.h"

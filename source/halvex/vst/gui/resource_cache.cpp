@@ -56,7 +56,7 @@ std::unique_ptr<Gdiplus::Bitmap> LoadImageFromMemory(const void* data, std::size
     Gdiplus::Image image(memory.stream_);
     const INT width = static_cast<INT>(image.GetWidth());
     const INT height = static_cast<INT>(image.GetHeight());
-    bitmap.reset(new (std::nothrow) Gdiplus::Bitmap(width, height, PixelFormat32bppPARGB));
+    bitmap.reset(hx_gdiplus::NewObject<Gdiplus::Bitmap>(width, height, PixelFormat32bppPARGB));
     // GetLastStatus clears the status, so it is read once.
     if (bitmap != nullptr) status = bitmap->GetLastStatus();
     if (status == Gdiplus::Ok) {

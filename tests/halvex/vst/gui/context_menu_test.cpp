@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include "editor_test_support.h"
+#include "support/executable_name.h"
 #include "vstgui/cknob.h"
 
 using namespace editor_test;

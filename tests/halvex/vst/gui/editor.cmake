@@ -6,7 +6,7 @@ if(TARGET hx_gdiplus AND TARGET orvanto_resources)
             ${CMAKE_CURRENT_LIST_DIR}/context_menu_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/style_sheet_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/gdiplus_environment.cpp
-    LIBS halvex_vst_gui)
+    LIBS halvex_vst_gui halvex_test_executable_name)
   halvex_add_test(toolkit_widgets_test LABEL toolkit
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/widgets_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/editor_preview_test.cpp

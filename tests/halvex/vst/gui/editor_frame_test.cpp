@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
+#include <system_error>
 
 #include "editor_test_support.h"
 #include "vst3/pluginfactory.h"
@@ -24,7 +26,8 @@ std::int64_t TestClock() { return g_now; }
 std::string OutputPath(const std::string& file) {
   const char* output = std::getenv("HALVEX_TEST_OUTPUT");
   const std::string folder = output != nullptr ? output : ".";
-  std::system(("mkdir -p '" + folder + "'").c_str());
+  std::error_code ignored;  // (a folder that cannot be made fails the write that follows)
+  std::filesystem::create_directories(folder, ignored);
   return folder + "/" + file;
 }
 

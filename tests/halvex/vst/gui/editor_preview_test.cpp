@@ -5,10 +5,12 @@
 
 #include <cstdlib>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
-#include <gdiplus.h>
+#include "gdiplus_api.h"
 
 #include "editor_test_support.h"
 #include "halvex/vst/gui/hx_line.h"
@@ -73,7 +75,8 @@ TEST(EditorPreview, RendersAStyledEditorAndSavesIt) {
 
   const char* output = std::getenv("HALVEX_TEST_OUTPUT");
   const std::string folder = output != nullptr ? output : ".";
-  std::system(("mkdir -p '" + folder + "'").c_str());
+  std::error_code ignored;  // (a folder that cannot be made fails the write that follows)
+  std::filesystem::create_directories(folder, ignored);
   const std::string path = folder + "/editor_preview.png";
   std::remove(path.c_str());
   EXPECT_TRUE(editor->frame()->saveAsPng(path));

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include <gdiplus.h>
+#include "gdiplus_api.h"
 #include <picojson.h>
 
 #include "halvex/vst/gui/properties.h"

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include <gdiplus.h>
+#include "gdiplus_api.h"
 #include <malloc.h>
 
 #include "halvex/vst/gui/embedded_files.h"
@@ -28,7 +28,7 @@ extern "C" const char* __asan_default_options() { return "max_free_fill_size=107
 namespace {
 
 [[maybe_unused]] const bool kPerturbFrees = [] {
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(__SANITIZE_ADDRESS__) && defined(__GLIBC__)
   mallopt(M_PERTURB, 0x5a);
 #endif
   return true;

@@ -4,11 +4,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "halvex/vst/gui/editor_style.h"
@@ -50,7 +52,8 @@ class PropertyView : public VSTGUI::CView {
 std::string OutputPath(const std::string& file) {
   const char* output = std::getenv("HALVEX_TEST_OUTPUT");
   const std::string folder = output != nullptr ? output : ".";
-  std::system(("mkdir -p '" + folder + "'").c_str());
+  std::error_code ignored;  // (a folder that cannot be made fails the write that follows)
+  std::filesystem::create_directories(folder, ignored);
   return folder + "/" + file;
 }
 
