@@ -20,14 +20,45 @@ constexpr wchar_t kClassName[] = L"HalvexHostEditorWindow";
 const CLSID kPngEncoder = {0x557CF406, 0x1A04, 0x11D3, {0x9A, 0x73, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
 
 LRESULT CALLBACK HostWindowProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_ERASEBKGND) {
-    // Black under the view, as the X11 host's window is.
-    RECT client;
-    GetClientRect(window, &client);
-    FillRect(reinterpret_cast<HDC>(wparam), &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    return 1;
+  switch (message) {
+    case WM_ERASEBKGND: {
+      // Black under the view, as the X11 host's window is.
+      RECT client;
+      GetClientRect(window, &client);
+      FillRect(reinterpret_cast<HDC>(wparam), &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+      return 1;
+    }
+    case WM_PRINTCLIENT: {
+      // PrintWindow: our black, then each child prints itself at its place
+      // (Wine's WM_PRINT does not go down to the children).
+      HDC dc = reinterpret_cast<HDC>(wparam);
+      RECT client;
+      GetClientRect(window, &client);
+      FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+      for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(child)) continue;
+        RECT place;
+        GetWindowRect(child, &place);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&place), 2);
+        POINT origin;
+        OffsetViewportOrgEx(dc, place.left, place.top, &origin);
+        SendMessageW(child, WM_PRINTCLIENT, wparam, PRF_CLIENT | PRF_CHILDREN);
+        SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
+      }
+      return 0;
+    }
+    case WM_MOUSEWHEEL: {
+      // The wheel comes to the window with the focus; as Windows 10 does for
+      // windows without it, it goes on to the child under the pointer.
+      POINT at = {static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
+      ScreenToClient(window, &at);
+      HWND child = ChildWindowFromPointEx(window, at, CWP_SKIPINVISIBLE | CWP_SKIPDISABLED);
+      if (child != nullptr && child != window) return SendMessageW(child, WM_MOUSEWHEEL, wparam, lparam);
+      return 0;
+    }
+    default:
+      return DefWindowProcW(window, message, wparam, lparam);
   }
-  return DefWindowProcW(window, message, wparam, lparam);
 }
 
 bool RegisterHostClass() {

@@ -226,16 +226,24 @@ TEST_F(Win32HostTest, TheWheelTurnsTheKnobThroughTheHostsEditCalls) {
   ASSERT_NE(knob, nullptr);
   const float start = knob->getValue();
   handler_log_.clear();
-  ASSERT_TRUE(window_->wheel(500, 250, -1));  // towards the user
-  ASSERT_TRUE(pumpUntil([this] { return handler_log_.size() >= 3; }));
-  EXPECT_LT(knob->getValue(), start);
-  EXPECT_EQ(handler_log_.front(), "begin 3");
-  EXPECT_EQ(handler_log_.back(), "end 3");
-  handler_log_.clear();
-  const float lower = knob->getValue();
+  // Away from the user (the pointer rests on the knob, the host's window
+  // has the focus).
   ASSERT_TRUE(window_->wheel(500, 250, 1));
   ASSERT_TRUE(pumpUntil([this] { return handler_log_.size() >= 3; }));
-  EXPECT_GT(knob->getValue(), lower);
+  EXPECT_GT(knob->getValue(), start);
+  EXPECT_EQ(handler_log_.front(), "begin 3");
+  EXPECT_EQ(handler_log_[1].rfind("perform 3 ", 0), 0u);
+  EXPECT_EQ(handler_log_.back(), "end 3");
+  handler_log_.clear();
+  const float higher = knob->getValue();
+  ASSERT_TRUE(window_->wheel(500, 250, -1));
+  ASSERT_TRUE(pumpUntil([this] { return handler_log_.size() >= 3; }));
+  EXPECT_LT(knob->getValue(), higher);
+  // Beside the knob the wheel turns nothing.
+  handler_log_.clear();
+  ASSERT_TRUE(window_->wheel(300, 400, 1));
+  window_->pumpFor(50);
+  EXPECT_TRUE(handler_log_.empty());
 }
 
 TEST_F(Win32HostTest, HoverFollowsThePointerAndLeavingTheWindowEndsIt) {
