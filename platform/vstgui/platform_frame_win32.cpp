@@ -1,6 +1,7 @@
 // The frame's platform part in a host's HWND: our own child window in the
 // host's. The frame draws through GDI+ into a PARGB bitmap whose pixels are a
-// DIB section's; WM_PAINT draws what was invalidated into it and blits the
+// DIB section's. The editor's tick puts what was invalidated into the
+// window's update region; WM_PAINT draws it into the picture and blits the
 // update region's box into the window. The timers and the messages run on
 // the host's user-interface thread, which dispatches them.
 #include <windows.h>
@@ -141,23 +142,22 @@ class Win32PlatformFrame : public IPlatformFrame, private Win32::WindowTarget {
     const int top = static_cast<int>(std::floor(rect.top));
     const int right = static_cast<int>(std::ceil(rect.right));
     const int bottom = static_cast<int>(std::ceil(rect.bottom));
-    const PixelRect r = Clip({left, top, right - left, bottom - top}, width_, height_);
-    if (r.empty()) return;
-    AddRect(dirty_, r);
-    if (window_alive_) {
+    AddRect(dirty_, Clip({left, top, right - left, bottom - top}, width_, height_));
+  }
+
+  // What was invalidated since the last tick is drawn and painted now, as
+  // on Linux: a chart invalidated by every audio block is drawn once a tick,
+  // not at every turn of the host's message loop.
+  void idle() override {
+    if (!window_alive_) {
+      drawDirty();
+      return;
+    }
+    for (const PixelRect& r : dirty_) {
       const RECT area = {r.x, r.y, r.right(), r.bottom()};
       InvalidateRect(window_, &area, FALSE);
     }
-  }
-
-  // The redraws now rather than when the queue runs dry: the window's update
-  // region is painted at once.
-  void idle() override {
-    if (window_alive_) {
-      UpdateWindow(window_);
-    } else {
-      drawDirty();
-    }
+    UpdateWindow(window_);
   }
 
   bool getCurrentMousePosition(CPoint& where) const override {

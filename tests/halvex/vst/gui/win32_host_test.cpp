@@ -164,6 +164,17 @@ TEST_F(Win32HostTest, TheWindowShowsTheFramesPictureAndOnlyDirtyPartsAreBlittedA
   EXPECT_LT(drawn, 800u * 492u / 4);
   EXPECT_EQ(differingFromThePicture(), 0);
 
+  // A view invalidated at every turn of the host's loop (a chart at every
+  // audio block) is painted once a tick, not once a turn.
+  const auto quick = stats();
+  for (int turn = 0; turn < 50; ++turn) {
+    knob->invalid();
+    window_->pump();
+  }
+  EXPECT_LE(stats().paints - quick.paints, 2u);
+  window_->pumpFor(150);  // the next ticks paint what is left
+  EXPECT_GT(stats().paints, quick.paints);
+
   // PrintWindow asks the view for its picture: it is blitted from what was
   // drawn, without drawing anything, and is what the screen shows.
   const auto shown = stats();
