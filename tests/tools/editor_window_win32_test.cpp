@@ -86,8 +86,15 @@ class Win32EditorWindowTest : public ::testing::Test {
     ASSERT_EQ(window_->embed(view_), Steinberg::kResultTrue);
     EXPECT_EQ(window_->width(), kWidth);
     EXPECT_EQ(window_->height(), kHeight);
-    // The view's own child window.
+    // The view's own child window, of a class of the module's (not of the
+    // host's executable).
     EXPECT_EQ(window_->childWindowCount(), 1);
+    const std::string module_file = window_->childModuleFile();
+    const std::string bundle_binary = "OrvantoDemo.vst3";
+    EXPECT_TRUE(module_file.size() > bundle_binary.size() &&
+                module_file.compare(module_file.size() - bundle_binary.size(), bundle_binary.size(),
+                                    bundle_binary) == 0)
+        << module_file;
     window_->moveTo(kOutsideX, kOutsideY);
     renderDemo();
   }

@@ -197,6 +197,16 @@ int EditorWindow::childWindowCount() const {
   return count;
 }
 
+std::string EditorWindow::childModuleFile() const {
+  if (window_ == nullptr) return "";
+  HWND child = GetWindow(Handle(window_), GW_CHILD);
+  if (child == nullptr) return "";
+  auto* instance = reinterpret_cast<HMODULE>(GetWindowLongPtrW(child, GWLP_HINSTANCE));
+  char path[MAX_PATH] = {};
+  const DWORD length = GetModuleFileNameA(instance, path, MAX_PATH);
+  return length > 0 && length < MAX_PATH ? std::string(path, length) : "";
+}
+
 void EditorWindow::pump() {
   MSG message;
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {

@@ -40,6 +40,9 @@ class EditorWindow {
   int resizeRequests() const { return resize_requests_; }
   // The child windows of the host's window (the view's).
   int childWindowCount() const;
+  // The file of the module whose instance the first child window was made
+  // with (a plug-in's window class belongs to its DLL); "" for none.
+  std::string childModuleFile() const;
 
   // Dispatches what is queued, without waiting.
   void pump();
