@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <map>
+#include <random>
 #include <vector>
 #include <stdexcept>
 #include <utility>
@@ -189,6 +192,146 @@ TEST(EnvelopeTest, SampledAtTheCoarsestRateAtTheBlocksLastInstant) {
       smoothing[b].Process(power.data(), power.data() + l, power.data(), fir_workspace);
       const float expected = std::sqrt(std::max(power[static_cast<std::size_t>((m - 1) * r)], 0.0f));
       ASSERT_NEAR(engine.last_env(0, b, 0), expected, 1e-6f * expected + 1e-12f) << "block " << k << " band " << b;
+    }
+  }
+}
+
+// Block after block, the gains of every band follow an independent filter
+// bank, envelope smoothing, band rule, zero-stuffed up-sampling (point k at
+// band sample k * r), gain kernel and delay; the sum comes out one engine
+// block later. The tracks' levels swell within each block and the wet gain
+// changes from block to block, so the gains move at every point: a point
+// placed one band sample off, or a phase that drifts from one block to the
+// next, shows in the output.
+TEST(GainTest, UpSampledFromEachBlocksFirstSampleBlockAfterBlock) {
+  struct Case {
+    int tracks;
+    float exponent;
+  };
+  const float wet[] = {1.0f, 0.25f, 0.8f, 0.1f, 0.6f, 0.6f, 0.3f, 0.9f};
+  for (const Case& c : {Case{1, 1.0f}, Case{2, 3.0f}}) {
+    SCOPED_TRACE(testing::Message() << c.tracks << " tracks, exponent " << c.exponent);
+    MixEngineConfig config = SmallConfig(44100);
+    config.track_count = c.tracks;
+    MixEngine engine(config);
+    engine.SetExponent(c.exponent);
+    const int block = engine.block_len();
+    const int md = engine.config().max_decimation;
+    const int m = block / md;
+    const auto& configs = engine.band_configs();
+    const int bands = engine.band_count();
+
+    struct Track {
+      std::vector<float> input;
+      std::vector<std::vector<std::complex<float>>> bands;
+      std::vector<std::complex<float>*> pointers;
+      std::vector<std::vector<float>> env;  // [band][point]
+    };
+    std::vector<halvex::FirFilterBank> banks;
+    halvex::FirFilterBankWorkspace bank_workspace;
+    std::vector<halvex::FftFirFilter> smoothing, kernels;  // [track * bands + band]
+    std::vector<halvex::DelayLine> delays;
+    halvex::FftFirWorkspace fir_workspace;
+    std::vector<Track> tracks(static_cast<std::size_t>(c.tracks));
+    banks.reserve(static_cast<std::size_t>(c.tracks));
+    for (int t = 0; t < c.tracks; ++t) {
+      banks.emplace_back(configs);
+      bank_workspace.Reserve(banks.back());
+      for (int b = 0; b < bands; ++b) {
+        const int d = configs[b].decimation;
+        const int n = 2 * engine.env_len() / d + 1;
+        std::vector<float> h(static_cast<std::size_t>(n));
+        halvex::HannWindow(n, h.data(), 1.0 / n);
+        smoothing.emplace_back(n);
+        smoothing.back().SetFir(h.data(), h.data() + n);
+        fir_workspace.Reserve(smoothing.back());
+        const std::vector<float> k = GainKernel(2 * engine.gain_len() / d + 1, md / d);
+        kernels.emplace_back(static_cast<int>(k.size()));
+        kernels.back().SetFir(k.data(), k.data() + k.size());
+        fir_workspace.Reserve(kernels.back());
+        delays.emplace_back(engine.band_delay(b));
+      }
+      Track& track = tracks[static_cast<std::size_t>(t)];
+      track.input.resize(static_cast<std::size_t>(block));
+      track.bands.resize(static_cast<std::size_t>(bands));
+      track.env.assign(static_cast<std::size_t>(bands), std::vector<float>(static_cast<std::size_t>(m)));
+      for (int b = 0; b < bands; ++b) {
+        track.bands[b].resize(static_cast<std::size_t>(block / configs[b].decimation));
+        track.pointers.push_back(track.bands[b].data());
+      }
+    }
+
+    std::vector<const float*> channels(static_cast<std::size_t>(c.tracks));
+    std::vector<const float* const*> inputs(static_cast<std::size_t>(c.tracks));
+    for (int t = 0; t < c.tracks; ++t) {
+      channels[t] = tracks[t].input.data();
+      inputs[t] = &channels[t];
+    }
+    std::vector<float> output(static_cast<std::size_t>(block)), expected(static_cast<std::size_t>(block), 0.0f);
+    std::vector<float> synth(static_cast<std::size_t>(block)), work(static_cast<std::size_t>(block)),
+        gains(static_cast<std::size_t>(block));
+    float* outputs[1] = {output.data()};
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> noise(-0.1f, 0.1f);
+    for (int k = 0; k < static_cast<int>(std::size(wet)); ++k) {
+      for (int t = 0; t < c.tracks; ++t) {
+        for (int i = 0; i < block; ++i) {
+          const double swell = 1.0 + 0.8 * std::sin(2 * M_PI * (k * block + i) / (700.0 + 300.0 * t) + t);
+          tracks[t].input[i] = static_cast<float>(swell) * noise(rng);
+        }
+      }
+      engine.SetWetGain(wet[k]);
+      engine.Process(inputs.data(), block, outputs, FrameContext{});
+      if (k > 0) {
+        float largest = 0.0f;
+        for (const float y : expected) largest = std::max(largest, std::fabs(y));
+        ASSERT_GT(largest, 0.01f) << "block " << k - 1;
+        for (int i = 0; i < block; ++i) {
+          ASSERT_NEAR(output[i], expected[i], 1e-5f * largest) << "block " << k - 1 << " sample " << i;
+        }
+      }
+
+      // The reference for this block, heard during the next one.
+      for (int t = 0; t < c.tracks; ++t) {
+        Track& track = tracks[t];
+        banks[t].Analyze(track.input.data(), track.input.data() + block, track.pointers.data(), bank_workspace);
+        for (int b = 0; b < bands; ++b) {
+          const int l = block / configs[b].decimation, r = l / m;
+          for (int i = 0; i < l; ++i) work[i] = std::norm(track.bands[b][i]);
+          smoothing[t * bands + b].Process(work.data(), work.data() + l, work.data(), fir_workspace);
+          for (int p = 0; p < m; ++p) track.env[b][p] = std::sqrt(std::max(work[p * r], 0.0f));
+        }
+      }
+      for (int b = 0; b < bands; ++b) {
+        const int l = block / configs[b].decimation, r = l / m;
+        std::vector<float> peak(static_cast<std::size_t>(m), 0.0f), in(static_cast<std::size_t>(m), 0.0f),
+            out(static_cast<std::size_t>(m), 0.0f);
+        for (int t = 0; t < c.tracks; ++t) {
+          for (int p = 0; p < m; ++p) {
+            in[p] += tracks[t].env[b][p] * tracks[t].env[b][p];
+            peak[p] = std::max(peak[p], tracks[t].env[b][p]);
+          }
+        }
+        std::vector<std::vector<float>> rule(static_cast<std::size_t>(c.tracks), std::vector<float>(m));
+        for (int t = 0; t < c.tracks; ++t) {
+          for (int p = 0; p < m; ++p) {
+            const float e = tracks[t].env[b][p];
+            rule[t][p] = std::pow(e / (peak[p] + 1e-37f), c.exponent - 1.0f);
+            out[p] += e * rule[t][p] * e * rule[t][p];
+          }
+        }
+        for (int t = 0; t < c.tracks; ++t) {
+          std::fill(work.begin(), work.end(), 0.0f);
+          for (int p = 0; p < m; ++p) work[p * r] = rule[t][p] * 4.0f * wet[k] * std::sqrt(in[p] / (out[p] + 1e-37f));
+          kernels[t * bands + b].Process(work.data(), work.data() + l, gains.data(), fir_workspace);
+          delays[t * bands + b].ProcessScaled(tracks[t].bands[b].data(), l, gains.data());
+        }
+      }
+      std::fill(expected.begin(), expected.end(), 0.0f);
+      for (int t = 0; t < c.tracks; ++t) {
+        banks[t].Synthesize(tracks[t].pointers.data(), block, synth.data(), bank_workspace);
+        for (int i = 0; i < block; ++i) expected[i] += synth[i];
+      }
     }
   }
 }
