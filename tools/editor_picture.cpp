@@ -1,10 +1,10 @@
 // orvanto-editor-picture: the editor drawn off screen from a fixed state, the
 // same on every build, so that the Linux build (our GDI+ on cairo) and the
 // Windows build (the system's GDI+) can be compared picture to picture.
-//   orvanto-editor-picture <out.png> [<regions.txt>]
+//   orvanto-editor-picture [--frames N] <out.png> [<regions.txt>]
 // The state: fixed parameter values, the mouse over track 2's column and 24
-// synthetic analysis frames (six tracks with their own spectra) processed on
-// this thread, with a tick of the editor's timer after each. The regions file
+// (or N) synthetic analysis frames (six tracks with their own spectra)
+// processed on this thread, with a tick of the editor's timer after each. The regions file
 // lists every widget's rectangle in frame pixels, "name left top right bottom"
 // a line, for the comparison tool.
 #include <picojson.h>
@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -29,7 +30,7 @@
 
 namespace {
 
-constexpr int kFrames = 24;
+constexpr int kDefaultFrames = 24;
 constexpr int kSampleRate = 48000;
 constexpr int kBlockLength = 1024;
 constexpr int kBands = 40;
@@ -122,7 +123,7 @@ struct GdiplusSession {
   ~GdiplusSession() { VSTGUI::GDIPlusGlobals::exit(); }
 };
 
-int Run(const std::string& png_path, const std::string& regions_path) {
+int Run(const std::string& png_path, const std::string& regions_path, int frames) {
   using namespace Steinberg;
   // Frames are processed here, one by one, so that nothing hangs on a thread.
   orvanto::ChartState::Options options;
@@ -152,7 +153,7 @@ int Run(const std::string& png_path, const std::string& regions_path) {
       editor->moveMouse(0.5 * (r.left + r.right), 0.5 * (r.top + r.bottom));
     }
     auto frame = std::make_unique<orvanto::AnalysisFrame>();
-    for (int i = 0; i < kFrames; ++i) {
+    for (int i = 0; i < frames; ++i) {
       FillFrame(*frame, i);
       controller->chartState().pushFrames(frame.get(), frame.get() + 1);
       while (controller->chartState().processNextFrame()) {
@@ -177,10 +178,17 @@ int Run(const std::string& png_path, const std::string& regions_path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "usage: orvanto-editor-picture <out.png> [<regions.txt>]\n");
+  int frames = kDefaultFrames;
+  int first = 1;
+  if (argc > 2 && std::string(argv[1]) == "--frames") {
+    frames = std::atoi(argv[2]);
+    first = 3;
+  }
+  const int paths = argc - first;
+  if (paths < 1 || paths > 2 || frames < 0) {
+    std::fprintf(stderr, "usage: orvanto-editor-picture [--frames N] <out.png> [<regions.txt>]\n");
     return 2;
   }
   GdiplusSession gdiplus;
-  return Run(argv[1], argc == 3 ? argv[2] : "");
+  return Run(argv[first], paths == 2 ? argv[first + 1] : "", frames);
 }
