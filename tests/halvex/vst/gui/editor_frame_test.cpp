@@ -461,6 +461,14 @@ class TestPlugFrame : public HostSide<IPlugFrame> {
 
 // The frame opens off screen here: the window itself is the platform
 // tests' business.
+// A Linux host attaches to an X11 window and serves the editor on its run
+// loop; the Windows build attaches to an HWND instead.
+#if defined(_WIN32)
+#define LINUX_HOST_ONLY() GTEST_SKIP() << "an X11 attach on the host's run loop: the Linux build's"
+#else
+#define LINUX_HOST_ONLY() static_cast<void>(0)
+#endif
+
 class HostAttachTest : public EditorFrameTest {
  protected:
   void SetUp() override {
@@ -484,6 +492,7 @@ class HostAttachTest : public EditorFrameTest {
 }  // namespace
 
 TEST_F(HostAttachTest, AttachingOpensTheEditorAtItsSizeAndRemovingClosesIt) {
+  LINUX_HOST_ONLY();
   TestPlugFrame plug_frame;
   ASSERT_EQ(editor_->setFrame(&plug_frame), kResultOk);
   EXPECT_EQ(editor_->attached(&window_, kPlatformTypeX11EmbedWindowID), kResultOk);
@@ -513,6 +522,7 @@ TEST_F(HostAttachTest, AttachingOpensTheEditorAtItsSizeAndRemovingClosesIt) {
 }
 
 TEST_F(HostAttachTest, HostsWithoutRunLoopWrongTypesAndRepeatsAreRefusedAndChangeNothing) {
+  LINUX_HOST_ONLY();
   TestPlugFrame no_loop(false);
   ASSERT_EQ(editor_->setFrame(&no_loop), kResultOk);
   EXPECT_EQ(editor_->attached(&window_, kPlatformTypeX11EmbedWindowID), kResultFalse);
@@ -541,6 +551,7 @@ TEST_F(HostAttachTest, HostsWithoutRunLoopWrongTypesAndRepeatsAreRefusedAndChang
 }
 
 TEST_F(HostAttachTest, AHostContextsRunLoopServesAPlugFrameWithout) {
+  LINUX_HOST_ONLY();
   RecordingRunLoop context_loop;
   auto* factory = new CPluginFactory(PFactoryInfo());
   EXPECT_EQ(factory->setHostContext(&context_loop), kResultTrue);
@@ -577,6 +588,7 @@ TEST_F(HostAttachTest, ToolsAttachOffScreenWithoutARunLoop) {
 }
 
 TEST_F(HostAttachTest, TheFramesOwnResizeGoesThroughTheHost) {
+  LINUX_HOST_ONLY();
   TestPlugFrame plug_frame;
   ASSERT_EQ(editor_->setFrame(&plug_frame), kResultOk);
   ASSERT_EQ(editor_->attached(&window_, kPlatformTypeX11EmbedWindowID), kResultOk);
@@ -599,6 +611,7 @@ TEST_F(HostAttachTest, TheFramesOwnResizeGoesThroughTheHost) {
 }
 
 TEST_F(HostAttachTest, AnOpenThatFailsAsksForNoResizeButTheControllerStillHears) {
+  LINUX_HOST_ONLY();
   TestPlugFrame plug_frame;
   ASSERT_EQ(editor_->setFrame(&plug_frame), kResultOk);
   ASSERT_TRUE(editor_->open(&window_));  // a frame exists: the host's open is refused
