@@ -68,15 +68,6 @@ double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 
 }  // namespace
 
-tresult PLUGIN_API Handler::queryInterface(const TUID iid, void** obj) {
-  if (FUnknownPrivate::iidEqual(iid, IComponentHandler::iid.data) || FUnknownPrivate::iidEqual(iid, FUnknown::iid.data)) {
-    *obj = static_cast<IComponentHandler*>(this);
-    return kResultOk;
-  }
-  *obj = nullptr;
-  return kNoInterface;
-}
-
 std::unique_ptr<Session> Session::Load(const std::string& module_path, std::string& error) {
   std::unique_ptr<Session> self(new Session);
   self->module_ = LoadedModule::load(module_path, &error);

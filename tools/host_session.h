@@ -58,24 +58,6 @@ struct MessageCounts {
   std::vector<double> input_energy, output_energy;
 };
 
-// The component handler a host gives the controller.
-class Handler : public Steinberg::Vst::IComponentHandler {
- public:
-  Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
-  Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
-  Steinberg::uint32 PLUGIN_API release() override { return 1; }
-  Steinberg::tresult PLUGIN_API beginEdit(Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
-  Steinberg::tresult PLUGIN_API performEdit(Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue) override {
-    return Steinberg::kResultOk;
-  }
-  Steinberg::tresult PLUGIN_API endEdit(Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
-  Steinberg::tresult PLUGIN_API restartComponent(Steinberg::int32 flags) override {
-    restart_flags |= flags;
-    return Steinberg::kResultOk;
-  }
-  Steinberg::int32 restart_flags = 0;
-};
-
 class Session {
  public:
   // Loads the module and makes an instance of its audio processor class;
@@ -106,7 +88,7 @@ class Session {
   std::unique_ptr<Steinberg::LoadedModule> module_;
   Ref<Steinberg::IPluginFactory> factory_;
   Ref<Steinberg::Vst::HostApplication> host_;
-  Handler handler_;
+  Steinberg::Vst::ComponentHandler handler_;
   MessageCounts counts_;
   std::unique_ptr<Steinberg::Vst::PlugInstance> plug_;
   std::string vendor_, class_name_;

@@ -14,7 +14,6 @@
 #include <tuple>
 #include <vector>
 
-#include "editor_window.h"
 #include "halvex/vst/on_editor_timer.h"
 #include "host_audio.h"
 #include "host_editor.h"
@@ -24,6 +23,7 @@
 #include "host_session.h"
 #include "vst3/hosting/console.h"
 #include "vst3/iplugview.h"
+#include "editor_window.h"
 
 using namespace orvanto::host;
 
@@ -214,8 +214,8 @@ int RenderJob(const Options& options, Job& job) {
   });
   std::string error;
   if (in_window) {
-    // The editor opens in its window as a Linux host opens it, and its run
-    // loop is served between blocks.
+    // The editor opens in its window as a host opens it, and its run loop
+    // (on Windows the thread's messages) is served between blocks.
     job.window_editor = EditorWindowSession::open(&controller, &error);
     if (job.window_editor == nullptr) return Fail("--editor-window: " + error);
     EditorWindowSession* editor = job.window_editor.get();

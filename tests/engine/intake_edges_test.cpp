@@ -50,16 +50,20 @@ class IntakeEdgesTest : public ::testing::Test {
   void TearDown() override { DrainSharedQueue(); }
 };
 
-// A flush block (no samples) and blocks without an input or an output bus
-// return at once, but only after taking in their parameter changes; nothing
-// else is touched, the shared queue included.
+// A flush block (no samples), a negative sample count and blocks without an
+// input or an output bus return at once, but only after taking in their
+// parameter changes; nothing else is touched or checked, the shared queue and
+// the bus tables included (a flush may come without buffers).
 TEST_F(IntakeEdgesTest, BlocksThatReturnAtOnceStillTakeInTheirChanges) {
   struct Case {
     const char* name;
     int samples, inputs, outputs;
+    bool tables = true;
   };
   float value = 0.1f;
-  for (const Case& c : {Case{"flush", 0, 33, 1}, Case{"no input bus", 64, 0, 1}, Case{"no output bus", 64, 33, 0}}) {
+  for (const Case& c : {Case{"flush", 0, 33, 1}, Case{"flush without bus tables", 0, 33, 1, false},
+                        Case{"negative count", -1, 33, 1}, Case{"no input bus", 64, 0, 1},
+                        Case{"no output bus", 64, 33, 0}}) {
     SCOPED_TRACE(c.name);
     auto processor = MakeProcessor();
     HostBlock host(2, 512);
@@ -73,6 +77,7 @@ TEST_F(IntakeEdgesTest, BlocksThatReturnAtOnceStillTakeInTheirChanges) {
     Vst::ProcessData& data = host.data(c.samples);
     data.numInputs = c.inputs;
     data.numOutputs = c.outputs;
+    if (!c.tables) data.inputs = data.outputs = nullptr;
     EXPECT_EQ(processor->Process(data), kResultOk);
     EXPECT_EQ(processor->GetParameterValue(kIntensity), value);
     EXPECT_EQ(processor->GetParameterValue(kCompensation), static_cast<float>(1.0 - value));

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <map>
+#include <random>
 #include <vector>
 #include <stdexcept>
 #include <utility>
@@ -189,6 +192,155 @@ TEST(EnvelopeTest, SampledAtTheCoarsestRateAtTheBlocksLastInstant) {
       smoothing[b].Process(power.data(), power.data() + l, power.data(), fir_workspace);
       const float expected = std::sqrt(std::max(power[static_cast<std::size_t>((m - 1) * r)], 0.0f));
       ASSERT_NEAR(engine.last_env(0, b, 0), expected, 1e-6f * expected + 1e-12f) << "block " << k << " band " << b;
+    }
+  }
+}
+
+// Block after block, the gains of every band follow an independent filter
+// bank, envelope smoothing, band rule, zero-stuffed up-sampling (point k at
+// band sample k * r), gain kernel and delay, channel by channel; the sum comes
+// out one engine block later. The tracks' levels swell within each block and
+// the wet gain changes from block to block, so the gains move at every point:
+// a point placed one band sample off, or a phase that drifts from one block
+// to the next, shows in the output.
+TEST(GainTest, UpSampledFromEachBlocksFirstSampleBlockAfterBlock) {
+  struct Case {
+    int tracks, channels;
+    float exponent;
+  };
+  const float wet[] = {1.0f, 0.25f, 0.8f, 0.1f, 0.6f, 0.6f, 0.3f, 0.9f};
+  for (const Case& c : {Case{1, 1, 1.0f}, Case{2, 2, 3.0f}}) {
+    SCOPED_TRACE(testing::Message() << c.tracks << " tracks, " << c.channels << " channels, exponent " << c.exponent);
+    MixEngineConfig config = SmallConfig(44100);
+    config.track_count = c.tracks;
+    config.channel_count = c.channels;
+    MixEngine engine(config);
+    engine.SetExponent(c.exponent);
+    const int block = engine.block_len();
+    const int md = engine.config().max_decimation;
+    const int m = block / md;
+    const auto& configs = engine.band_configs();
+    const int bands = engine.band_count();
+
+    // One of each per track and channel, [track * channels + channel].
+    struct Unit {
+      std::vector<float> input;
+      std::vector<std::vector<std::complex<float>>> bands;
+      std::vector<std::complex<float>*> pointers;
+      std::vector<std::vector<float>> env;  // [band][point]
+    };
+    const int units = c.tracks * c.channels;
+    std::vector<halvex::FirFilterBank> banks;
+    halvex::FirFilterBankWorkspace bank_workspace;
+    std::vector<halvex::FftFirFilter> smoothing, kernels;  // [unit * bands + band]
+    std::vector<halvex::DelayLine> delays;
+    halvex::FftFirWorkspace fir_workspace;
+    std::vector<Unit> unit(static_cast<std::size_t>(units));
+    banks.reserve(static_cast<std::size_t>(units));
+    for (int u = 0; u < units; ++u) {
+      banks.emplace_back(configs);
+      bank_workspace.Reserve(banks.back());
+      for (int b = 0; b < bands; ++b) {
+        const int d = configs[b].decimation;
+        const int n = 2 * engine.env_len() / d + 1;
+        std::vector<float> h(static_cast<std::size_t>(n));
+        halvex::HannWindow(n, h.data(), 1.0 / n);
+        smoothing.emplace_back(n);
+        smoothing.back().SetFir(h.data(), h.data() + n);
+        fir_workspace.Reserve(smoothing.back());
+        const std::vector<float> k = GainKernel(2 * engine.gain_len() / d + 1, md / d);
+        kernels.emplace_back(static_cast<int>(k.size()));
+        kernels.back().SetFir(k.data(), k.data() + k.size());
+        fir_workspace.Reserve(kernels.back());
+        delays.emplace_back(engine.band_delay(b));
+      }
+      unit[u].input.resize(static_cast<std::size_t>(block));
+      unit[u].bands.resize(static_cast<std::size_t>(bands));
+      unit[u].env.assign(static_cast<std::size_t>(bands), std::vector<float>(static_cast<std::size_t>(m)));
+      for (int b = 0; b < bands; ++b) {
+        unit[u].bands[b].resize(static_cast<std::size_t>(block / configs[b].decimation));
+        unit[u].pointers.push_back(unit[u].bands[b].data());
+      }
+    }
+
+    std::vector<const float*> channel_inputs(static_cast<std::size_t>(units));
+    std::vector<const float* const*> inputs(static_cast<std::size_t>(c.tracks));
+    for (int u = 0; u < units; ++u) channel_inputs[u] = unit[u].input.data();
+    for (int t = 0; t < c.tracks; ++t) inputs[t] = &channel_inputs[static_cast<std::size_t>(t * c.channels)];
+    std::vector<std::vector<float>> output(static_cast<std::size_t>(c.channels), std::vector<float>(block)),
+        expected(static_cast<std::size_t>(c.channels), std::vector<float>(block));
+    std::vector<float*> outputs;
+    for (auto& row : output) outputs.push_back(row.data());
+    std::vector<float> synth(static_cast<std::size_t>(block)), work(static_cast<std::size_t>(block)),
+        gains(static_cast<std::size_t>(block));
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> noise(-0.1f, 0.1f);
+    for (int k = 0; k < static_cast<int>(std::size(wet)); ++k) {
+      for (int u = 0; u < units; ++u) {
+        for (int i = 0; i < block; ++i) {
+          const double swell = 1.0 + 0.8 * std::sin(2 * M_PI * (k * block + i) / (700.0 + 300.0 * u) + u);
+          unit[u].input[i] = static_cast<float>(swell) * noise(rng);
+        }
+      }
+      engine.SetWetGain(wet[k]);
+      engine.Process(inputs.data(), block, outputs.data(), FrameContext{});
+      for (int ch = 0; k > 0 && ch < c.channels; ++ch) {
+        float largest = 0.0f;
+        for (const float y : expected[ch]) largest = std::max(largest, std::fabs(y));
+        ASSERT_GT(largest, 0.01f) << "block " << k - 1 << " channel " << ch;
+        for (int i = 0; i < block; ++i) {
+          ASSERT_NEAR(output[ch][i], expected[ch][i], 1e-5f * largest)
+              << "block " << k - 1 << " channel " << ch << " sample " << i;
+        }
+      }
+
+      // The reference for this block, heard during the next one.
+      for (int u = 0; u < units; ++u) {
+        banks[u].Analyze(unit[u].input.data(), unit[u].input.data() + block, unit[u].pointers.data(), bank_workspace);
+        for (int b = 0; b < bands; ++b) {
+          const int l = block / configs[b].decimation, r = l / m;
+          for (int i = 0; i < l; ++i) work[i] = std::norm(unit[u].bands[b][i]);
+          smoothing[u * bands + b].Process(work.data(), work.data() + l, work.data(), fir_workspace);
+          for (int p = 0; p < m; ++p) unit[u].env[b][p] = std::sqrt(std::max(work[p * r], 0.0f));
+        }
+      }
+      for (int ch = 0; ch < c.channels; ++ch) {
+        for (int b = 0; b < bands; ++b) {
+          const int l = block / configs[b].decimation, r = l / m;
+          std::vector<float> peak(static_cast<std::size_t>(m), 0.0f), in(static_cast<std::size_t>(m), 0.0f),
+              out(static_cast<std::size_t>(m), 0.0f);
+          for (int t = 0; t < c.tracks; ++t) {
+            const std::vector<float>& env = unit[t * c.channels + ch].env[b];
+            for (int p = 0; p < m; ++p) {
+              in[p] += env[p] * env[p];
+              peak[p] = std::max(peak[p], env[p]);
+            }
+          }
+          std::vector<std::vector<float>> rule(static_cast<std::size_t>(c.tracks), std::vector<float>(m));
+          for (int t = 0; t < c.tracks; ++t) {
+            const std::vector<float>& env = unit[t * c.channels + ch].env[b];
+            for (int p = 0; p < m; ++p) {
+              rule[t][p] = std::pow(env[p] / (peak[p] + 1e-37f), c.exponent - 1.0f);
+              out[p] += env[p] * rule[t][p] * env[p] * rule[t][p];
+            }
+          }
+          for (int t = 0; t < c.tracks; ++t) {
+            const int u = t * c.channels + ch;
+            std::fill(work.begin(), work.end(), 0.0f);
+            for (int p = 0; p < m; ++p) {
+              work[p * r] = rule[t][p] * 4.0f * wet[k] * std::sqrt(in[p] / (out[p] + 1e-37f));
+            }
+            kernels[u * bands + b].Process(work.data(), work.data() + l, gains.data(), fir_workspace);
+            delays[u * bands + b].ProcessScaled(unit[u].bands[b].data(), l, gains.data());
+          }
+        }
+        std::fill(expected[ch].begin(), expected[ch].end(), 0.0f);
+        for (int t = 0; t < c.tracks; ++t) {
+          const int u = t * c.channels + ch;
+          banks[u].Synthesize(unit[u].pointers.data(), block, synth.data(), bank_workspace);
+          for (int i = 0; i < block; ++i) expected[ch][i] += synth[i];
+        }
+      }
     }
   }
 }

@@ -9,16 +9,6 @@ using namespace Steinberg;
 
 namespace halvex::fuzz {
 
-tresult PLUGIN_API AcceptingHandler::queryInterface(const TUID iid, void** obj) {
-  if (FUnknownPrivate::iidEqual(iid, Vst::IComponentHandler::iid.data) ||
-      FUnknownPrivate::iidEqual(iid, FUnknown::iid.data)) {
-    *obj = static_cast<Vst::IComponentHandler*>(this);
-    return kResultOk;
-  }
-  *obj = nullptr;
-  return kNoInterface;
-}
-
 FuzzModule& FuzzModule::Get() {
   static FuzzModule* module = new FuzzModule();  // lives as long as the process
   return *module;

@@ -12,20 +12,6 @@
 
 namespace halvex::fuzz {
 
-// A component handler that accepts everything.
-class AcceptingHandler : public Steinberg::Vst::IComponentHandler {
- public:
-  Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
-  Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
-  Steinberg::uint32 PLUGIN_API release() override { return 1; }
-  Steinberg::tresult PLUGIN_API beginEdit(Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
-  Steinberg::tresult PLUGIN_API performEdit(Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue) override {
-    return Steinberg::kResultOk;
-  }
-  Steinberg::tresult PLUGIN_API endEdit(Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
-  Steinberg::tresult PLUGIN_API restartComponent(Steinberg::int32) override { return Steinberg::kResultOk; }
-};
-
 class FuzzModule {
  public:
   // Loads the bundle on the first call; aborts when it cannot.
@@ -42,7 +28,7 @@ class FuzzModule {
   Steinberg::IPluginFactory* factory_ = nullptr;
   Steinberg::TUID processor_cid_{};
   Steinberg::Vst::HostApplication* host_ = nullptr;
-  AcceptingHandler handler_;
+  Steinberg::Vst::ComponentHandler handler_;
 };
 
 }  // namespace halvex::fuzz

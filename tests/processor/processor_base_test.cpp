@@ -75,9 +75,11 @@ class TestProcessor
  public:
   using Base = halvex::vst::ProcessorBase<TestProcessor, orvanto::Parameters, ProcessorState, FakeEngine>;
   int32 getInputBusCount() { return 3; }
+  // Relies on the base's refusal of a set-up without output channels, so
+  // that the tests see that refusal.
   tresult createRealtimeProcessor() {
     int32 channels = 0;
-    if (!OutputChannelCount(channels) || channels == 0) return kResultFalse;
+    static_cast<void>(OutputChannelCount(channels));
     RealtimeProcessorConfig config;
     config.sample_rate = static_cast<std::int32_t>(processSetup.sampleRate);
     config.channels = channels;

@@ -115,14 +115,7 @@ class EditorWindowTest : public ::testing::Test {
     pumpFor(300);
   }
 
-  bool pumpUntil(const std::function<bool()>& done, int max_ms = 3000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(max_ms);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      loop_->runOnce(5);
-    }
-    return true;
-  }
+  bool pumpUntil(const std::function<bool()>& done, int max_ms = 3000) { return loop_->runUntil(done, max_ms); }
   void pumpFor(int ms) { loop_->runFor(ms); }
 
   void click(int x, int y, unsigned int button) {

@@ -92,6 +92,15 @@ tresult PLUGIN_API MemoryStream::setStreamSize(int64 size) {
 
 namespace Vst {
 
+// ---- ComponentHandler
+
+tresult PLUGIN_API ComponentHandler::queryInterface(const TUID iid, void** obj) {
+  if (obj == nullptr) return kInvalidArgument;
+  if (Is(iid, FUnknown::iid) || Is(iid, IComponentHandler::iid)) return Answer<IComponentHandler>(this, obj);
+  *obj = nullptr;
+  return kNoInterface;
+}
+
 // ---- HostAttributeList
 
 tresult PLUGIN_API HostAttributeList::queryInterface(const TUID iid, void** obj) {

@@ -138,5 +138,14 @@ void PollRunLoop::runFor(int milliseconds) {
   for (std::int64_t left = milliseconds; left > 0; left = end - now()) runOnce(static_cast<int>(left));
 }
 
+bool PollRunLoop::runUntil(const std::function<bool()>& done, int max_ms) {
+  const std::int64_t end = now() + max_ms;
+  while (!done()) {
+    if (now() > end) return false;
+    runOnce(5);
+  }
+  return true;
+}
+
 }  // namespace Linux
 }  // namespace Steinberg

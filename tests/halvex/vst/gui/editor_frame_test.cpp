@@ -10,7 +10,9 @@
 #include <fstream>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "editor_test_support.h"
 #include "vst3/pluginfactory.h"
@@ -263,7 +265,7 @@ TEST_F(EditorFrameTest, FullRedrawComesMoreThanFiveSecondsAfterTheLastOne) {
 // Counts how often it is drawn.
 class DrawCounter : public VSTGUI::CView {
  public:
-  DrawCounter() : VSTGUI::CView(VSTGUI::CRect(0, 0, 8, 8)) {}
+  explicit DrawCounter(const VSTGUI::CRect& size) : VSTGUI::CView(size) {}
   void draw(VSTGUI::CDrawContext* context) override {
     ++draws;
     VSTGUI::CView::draw(context);
@@ -272,26 +274,42 @@ class DrawCounter : public VSTGUI::CView {
 };
 
 // The full redraw invalidates the whole frame, so the next idle draws every
-// view, also one that nothing else invalidated.
+// view, also ones that nothing else invalidated, in every corner of the
+// frame and in its middle.
 TEST_F(EditorFrameTest, TheFullRedrawDrawsEveryView) {
   const std::int64_t built = g_now;
   ASSERT_TRUE(editor_->open(&window_));
-  auto* counter = new DrawCounter;
-  editor_->addNamedView("counter", counter);
+  const VSTGUI::CRect frame = editor_->frame()->getViewSize();
+  const double w = frame.getWidth(), h = frame.getHeight();
+  ASSERT_GT(w, 16);
+  ASSERT_GT(h, 16);
+  const VSTGUI::CRect places[] = {{0, 0, 8, 8},         {w - 8, 0, w, 8},         {0, h - 8, 8, h},
+                                  {w - 8, h - 8, w, h}, {w / 2 - 4, h / 2 - 4, w / 2 + 4, h / 2 + 4}};
+  std::vector<DrawCounter*> counters;
+  for (const VSTGUI::CRect& place : places) {
+    counters.push_back(new DrawCounter(place));
+    editor_->addNamedView("counter " + std::to_string(counters.size()), counters.back());
+  }
   editor_->frame()->idle();
-  const int before = counter->draws;
+  std::vector<int> before;
+  for (const DrawCounter* counter : counters) before.push_back(counter->draws);
+  const auto drawn = [&](int more, const char* when) {
+    for (std::size_t i = 0; i < counters.size(); ++i) {
+      EXPECT_EQ(counters[i]->draws, before[i] + more) << when << ", view " << i;
+    }
+  };
   g_now = built + 50'000'000;
   tick();
   editor_->frame()->idle();
-  EXPECT_EQ(counter->draws, before) << "not yet";
+  drawn(0, "not yet");
   g_now = built + 50'000'001;
   tick();
   editor_->frame()->idle();
-  EXPECT_EQ(counter->draws, before + 1);
+  drawn(1, "after 5 s");
   g_now += 1;
   tick();
   editor_->frame()->idle();
-  EXPECT_EQ(counter->draws, before + 1) << "the next one waits another 5 s";
+  drawn(1, "the next one waits another 5 s");
 }
 
 class TickingEditorTest : public EditorFrameTest {

@@ -455,52 +455,32 @@ TEST_F(HXTextTest, FontComesFromTheResourceFilesElseTheInstalledFonts) {
 
 TEST_F(HXTextTest, SpacedTextDrawsEachCharacterAtItsPitch) {
   // Far alignment: the last character's right edge stands at x, each one 12
-  // pixels left of the next; nothing is inked between the columns.
-  HXText& text = make(CPoint(150, 30));
-  text.setProperty("text", ParseJson(R"("IIII")"));
-  text.setProperty("alignment", ParseJson(R"("far")"));
-  text.setProperty("font_size", ParseJson("14"));
-  text.setProperty("color", ParseJson("[255, 255, 255, 255]"));
-  text.setProperty("letter_spacing", ParseJson("12"));
-  Canvas canvas(200, 60);
-  text.draw(&canvas.context);
-  std::vector<int> columns(200, 0);
-  for (int y = 0; y < 60; ++y) {
-    for (int x = 0; x < 200; ++x) columns[x] += PixelAt(canvas.bitmap, x, y).a > 64 ? 1 : 0;
+  // pixels left of the next; nothing is inked between the columns. Characters
+  // of two UTF-8 bytes are placed by UTF-16 units, as ASCII ones (the view's
+  // width alone counts the bytes).
+  for (const char* json : {R"("IIII")", R"("\u00cd\u00cd\u00cd\u00cd")"}) {
+    SCOPED_TRACE(json);
+    HXText& text = make(CPoint(150, 30));
+    text.setProperty("text", ParseJson(json));
+    text.setProperty("alignment", ParseJson(R"("far")"));
+    text.setProperty("font_size", ParseJson("14"));
+    text.setProperty("color", ParseJson("[255, 255, 255, 255]"));
+    text.setProperty("letter_spacing", ParseJson("12"));
+    Canvas canvas(200, 60);
+    text.draw(&canvas.context);
+    std::vector<int> columns(200, 0);
+    for (int y = 0; y < 60; ++y) {
+      for (int x = 0; x < 200; ++x) columns[x] += PixelAt(canvas.bitmap, x, y).a > 64 ? 1 : 0;
+    }
+    // Each glyph ends at its anchor: 114, 126, 138, 150.
+    for (int anchor : {114, 126, 138, 150}) {
+      int ink = 0;
+      for (int x = anchor - 9; x <= anchor + 1; ++x) ink += columns[x];
+      EXPECT_GT(ink, 5) << anchor;
+    }
+    for (int x = 0; x < 100; ++x) EXPECT_EQ(columns[x], 0) << x;
+    for (int x = 152; x < 200; ++x) EXPECT_EQ(columns[x], 0) << x;
   }
-  // Each glyph "I" ends at its anchor: 114, 126, 138, 150.
-  for (int anchor : {114, 126, 138, 150}) {
-    int ink = 0;
-    for (int x = anchor - 9; x <= anchor + 1; ++x) ink += columns[x];
-    EXPECT_GT(ink, 5) << anchor;
-  }
-  for (int x = 0; x < 100; ++x) EXPECT_EQ(columns[x], 0) << x;
-  for (int x = 152; x < 200; ++x) EXPECT_EQ(columns[x], 0) << x;
-}
-
-TEST_F(HXTextTest, SpacedNonAsciiTextIsPlacedByUtf16Units) {
-  // Four characters of two UTF-8 bytes each, far aligned: four glyphs whose
-  // right edges stand at the pitch left of x, as for "IIII" (the view's width
-  // alone counts the bytes).
-  HXText& text = make(CPoint(150, 30));
-  text.setProperty("text", ParseJson(R"("\u00cd\u00cd\u00cd\u00cd")"));
-  text.setProperty("alignment", ParseJson(R"("far")"));
-  text.setProperty("font_size", ParseJson("14"));
-  text.setProperty("color", ParseJson("[255, 255, 255, 255]"));
-  text.setProperty("letter_spacing", ParseJson("12"));
-  Canvas canvas(200, 60);
-  text.draw(&canvas.context);
-  std::vector<int> columns(200, 0);
-  for (int y = 0; y < 60; ++y) {
-    for (int x = 0; x < 200; ++x) columns[x] += PixelAt(canvas.bitmap, x, y).a > 64 ? 1 : 0;
-  }
-  for (int anchor : {114, 126, 138, 150}) {
-    int ink = 0;
-    for (int x = anchor - 9; x <= anchor + 1; ++x) ink += columns[x];
-    EXPECT_GT(ink, 5) << anchor;
-  }
-  for (int x = 0; x < 100; ++x) EXPECT_EQ(columns[x], 0) << x;
-  for (int x = 152; x < 200; ++x) EXPECT_EQ(columns[x], 0) << x;
 }
 
 // --- MyKnob -------------------------------------------------------------------

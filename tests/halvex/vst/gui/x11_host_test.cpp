@@ -129,14 +129,7 @@ class X11HostTest : public ::testing::Test {
   }
 
   // Runs the host's loop until the condition holds or the time is up.
-  bool pumpUntil(const std::function<bool()>& done, int max_ms = 3000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(max_ms);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      loop_->runOnce(5);
-    }
-    return true;
-  }
+  bool pumpUntil(const std::function<bool()>& done, int max_ms = 3000) { return loop_->runUntil(done, max_ms); }
   void pumpFor(int ms) { loop_->runFor(ms); }
 
   VSTGUI::X11::FrameStatistics stats() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "vst3/ibstream.h"
+#include "vst3/ivsteditcontroller.h"
 #include "vst3/ivsthostapplication.h"
 #include "vst3/ivstmessage.h"
 #include "vst3/ivstparameterchanges.h"
@@ -90,6 +91,24 @@ class HostMessage : public HostObject<IMessage> {
   std::string id_;
   bool has_id_ = false;
   HostAttributeList* attributes_;
+};
+
+// The component handler a host gives the controller: accepts every edit and
+// keeps the restart flags asked for. Lives as long as the host's session, so
+// it counts no references.
+class ComponentHandler : public IComponentHandler {
+ public:
+  tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override;
+  uint32 PLUGIN_API addRef() override { return 1; }
+  uint32 PLUGIN_API release() override { return 1; }
+  tresult PLUGIN_API beginEdit(ParamID) override { return kResultOk; }
+  tresult PLUGIN_API performEdit(ParamID, ParamValue) override { return kResultOk; }
+  tresult PLUGIN_API endEdit(ParamID) override { return kResultOk; }
+  tresult PLUGIN_API restartComponent(int32 flags) override {
+    restart_flags |= flags;
+    return kResultOk;
+  }
+  int32 restart_flags = 0;
 };
 
 // The application context: makes messages and attribute lists, counts the

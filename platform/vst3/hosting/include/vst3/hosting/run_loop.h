@@ -4,6 +4,7 @@
 // the host's window (our offline host, tests). One thread only.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "vst3/hosting/hosting.h"
@@ -32,6 +33,8 @@ class PollRunLoop : public HostObject<IRunLoop> {
   int runOnce(int timeout_ms);
   // Passes until the clock has advanced by milliseconds.
   void runFor(int milliseconds);
+  // Passes until done() holds; false when max_ms pass first.
+  bool runUntil(const std::function<bool()>& done, int max_ms);
   // Calls the timers that are due now, without waiting (for a test clock).
   int fireDueTimers();
 

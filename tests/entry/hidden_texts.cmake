@@ -1,0 +1,22 @@
+# check_hidden_texts(<module> <objcopy>): fails when a text the module keeps
+# hidden stands in clear in what is loaded of it, narrow or UTF-16.
+function(check_hidden_texts module objcopy)
+  # Debug information names our own variables; only what is loaded counts.
+  get_filename_component(name ${module} NAME)
+  set(loaded ${CMAKE_CURRENT_BINARY_DIR}/${name}.loaded)
+  execute_process(COMMAND ${objcopy} --strip-debug ${module} ${loaded} RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "objcopy failed on ${module}")
+  endif()
+  file(STRINGS ${loaded} narrow)
+  file(STRINGS ${loaded} wide ENCODING UTF-16LE)
+  file(REMOVE ${loaded})
+  foreach(hidden "Orvanto Audio" "orvanto.example" "Fx|Mastering" "intensity" "compensation" "Track In " "Main Out")
+    foreach(text IN LISTS narrow wide)
+      string(FIND "${text}" "${hidden}" at)
+      if(NOT at EQUAL -1)
+        message(FATAL_ERROR "'${hidden}' is in clear in the module: '${text}'")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
