@@ -263,7 +263,14 @@ IppStatus Init(Kind kind, int length, int flag, void* spec_block, Ipp8u* init_me
   if (!ok) return ippStsMemAllocErr;  // whatever FFTW made stays alive, unused
   if (count > 1) {
     PlannerLock lock;
-    if (!BatchMatchesSingles(length, count, plan)) return ippStsNotSupportedModeErr;
+    if (!BatchMatchesSingles(length, count, plan)) {
+      // Nobody ever sees a refused batch's plans.
+      for (int v = 0; v < kVariants; ++v) {
+        fftwf_destroy_plan(static_cast<fftwf_plan>(plan.forward[v]));
+        fftwf_destroy_plan(static_cast<fftwf_plan>(plan.inverse[v]));
+      }
+      return ippStsNotSupportedModeErr;
+    }
   }
   plan.magic = kPlanMagic;
   std::memcpy(spec_block, &plan, sizeof plan);

@@ -19,7 +19,7 @@
 #include "vst3/hosting/editor_window.h"
 #include "vst3/hosting/run_loop.h"
 #include "vst3/ivsteditcontroller.h"
-#include "x11_input.h"
+#include "support/x11_input.h"
 
 namespace {
 
