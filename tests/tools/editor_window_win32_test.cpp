@@ -17,6 +17,7 @@
 #include <system_error>
 #include <vector>
 
+#include "editor_window_checks.h"
 #include "host_audio.h"
 #include "host_session.h"
 #include "vst3/hosting/win32_editor_window.h"
@@ -24,8 +25,6 @@
 
 namespace {
 
-using Steinberg::Vst::ParamID;
-using Steinberg::Vst::ParamValue;
 
 std::string OutputPath(const std::string& file) {
   const char* output = std::getenv("HALVEX_TEST_OUTPUT");
@@ -35,37 +34,9 @@ std::string OutputPath(const std::string& file) {
   return folder + "/" + file;
 }
 
-// The host's component handler: the user's edits as the host hears them.
-class RecordingHandler : public Steinberg::Vst::IComponentHandler {
- public:
-  Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID, void** obj) override {
-    *obj = nullptr;
-    return Steinberg::kNoInterface;
-  }
-  Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
-  Steinberg::uint32 PLUGIN_API release() override { return 1; }
-  Steinberg::tresult PLUGIN_API beginEdit(ParamID id) override { return record("begin " + std::to_string(id)); }
-  Steinberg::tresult PLUGIN_API performEdit(ParamID id, ParamValue value) override {
-    return record("perform " + std::to_string(id) + " " + std::to_string(static_cast<int>(value)));
-  }
-  Steinberg::tresult PLUGIN_API endEdit(ParamID id) override { return record("end " + std::to_string(id)); }
-  Steinberg::tresult PLUGIN_API restartComponent(Steinberg::int32) override { return Steinberg::kResultOk; }
-  std::vector<std::string> log;
-
- private:
-  Steinberg::tresult record(const std::string& line) {
-    log.push_back(line);
-    return Steinberg::kResultOk;
-  }
-};
-
-constexpr int kWidth = 800;
-constexpr int kHeight = 492;
-constexpr int kTrack = 3;
-constexpr ParamID kTrackTag = 5 + kTrack;
-// Track i's column is centred at 118 + 15.75 i, from y 368 down.
-constexpr int kColumnX = 165;  // track 3
-constexpr int kColumnY = 450;
+using namespace orvanto::host::test;
+constexpr int kWidth = kEditorWidth;
+constexpr int kHeight = kEditorHeight;
 // A client point well outside the window.
 constexpr int kOutsideX = kWidth + 150;
 constexpr int kOutsideY = kHeight + 150;
@@ -143,31 +114,6 @@ class Win32EditorWindowTest : public ::testing::Test {
     return true;
   }
 
-  // How many pixels of a part of the window differ between two captures.
-  static int Differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b, int left, int top,
-                       int right, int bottom) {
-    int count = 0;
-    for (int y = top; y < bottom; ++y) {
-      for (int x = left; x < right; ++x) {
-        const std::size_t i = static_cast<std::size_t>(y) * kWidth + x;
-        if (a[i] != b[i]) ++count;
-      }
-    }
-    return count;
-  }
-
-  static std::size_t DistinctColours(const std::vector<std::uint32_t>& pixels, int left, int top, int right,
-                                     int bottom, int step) {
-    std::vector<std::uint32_t> colours;
-    for (int y = top; y < bottom; y += step) {
-      for (int x = left; x < right; x += step) {
-        const std::uint32_t c = pixels[static_cast<std::size_t>(y) * kWidth + x];
-        if (std::find(colours.begin(), colours.end(), c) == colours.end()) colours.push_back(c);
-      }
-    }
-    return colours.size();
-  }
-
   RecordingHandler handler_;
   std::unique_ptr<orvanto::host::Session> session_;
   std::unique_ptr<Steinberg::Win32::EditorWindow> window_;
@@ -210,21 +156,14 @@ TEST_F(Win32EditorWindowTest, ALeftClickOnAColumnTogglesItsTrackAndARightClickSo
   handler_.log.clear();
   ASSERT_TRUE(window_->click(kColumnX, kColumnY, 1));
   ASSERT_TRUE(pumpUntil([this] { return handler_.log.size() >= 3; }));
-  const std::string tag = std::to_string(kTrackTag);
-  EXPECT_EQ(handler_.log, (std::vector<std::string>{"begin " + tag, "perform " + tag + " 0", "end " + tag}));
+  ExpectToggleEdits(handler_.log);
   EXPECT_EQ(session_->controller().getParamNormalized(kTrackTag), 0.0);
 
   // The right click: every track gets one whole edit, only track 3 stays on.
   handler_.log.clear();
   ASSERT_TRUE(window_->click(kColumnX, kColumnY, 3));
   ASSERT_TRUE(pumpUntil([this] { return handler_.log.size() >= 96; }));
-  ASSERT_EQ(handler_.log.size(), 96u);
-  for (int t = 0; t < 32; ++t) {
-    const std::string id = std::to_string(5 + t);
-    EXPECT_EQ(handler_.log[3 * t], "begin " + id);
-    EXPECT_EQ(handler_.log[3 * t + 1], "perform " + id + (t == kTrack ? " 1" : " 0"));
-    EXPECT_EQ(handler_.log[3 * t + 2], "end " + id);
-  }
+  ExpectSoloEdits(handler_.log);
   EXPECT_EQ(session_->controller().getParamNormalized(kTrackTag), 1.0);
   EXPECT_EQ(session_->controller().getParamNormalized(5), 0.0);
 }
