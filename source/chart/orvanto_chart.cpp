@@ -84,13 +84,73 @@ inline __m128 ComposeFour(__m128 layer, __m128 background, __m128 scale) {
   return _mm_add_ps(_mm_add_ps(background, _mm_setr_ps(0.0f, 0.0f, 0.0f, 1.0f)), root);
 }
 
-// ClampToByte of four floats, as four 32-bit integers.
+// ClampToByte of four floats, as four 32-bit integers once the caller's
+// saturating packs have taken them to bytes: min(v, 1) is 1 for NaN (minps
+// gives its second operand then), and what is at or below zero truncates to
+// zero or a negative integer (the overflow value for -inf), which the
+// unsigned pack takes to 0.
 inline __m128i ClampToBytes(__m128 v) {
-  const __m128i below_one = _mm_castps_si128(_mm_cmplt_ps(v, _mm_set1_ps(1.0f)));
-  const __m128i not_positive = _mm_castps_si128(_mm_cmple_ps(v, _mm_setzero_ps()));
-  const __m128i scaled = _mm_cvttps_epi32(_mm_mul_ps(v, _mm_set1_ps(255.0f)));
-  const __m128i capped = _mm_or_si128(_mm_and_si128(below_one, scaled), _mm_andnot_si128(below_one, _mm_set1_epi32(255)));
-  return _mm_andnot_si128(not_positive, capped);
+  return _mm_cvttps_epi32(_mm_mul_ps(_mm_min_ps(v, _mm_set1_ps(1.0f)), _mm_set1_ps(255.0f)));
+}
+
+// Whole blocks of 16 floats into bytes; returns how many floats it did.
+[[maybe_unused]] inline std::size_t ComposeBlocksSse(const float* layer, const float* background, std::uint8_t* out,
+                                                     std::size_t count, float scale) {
+  const __m128 s = _mm_set1_ps(scale);
+  std::size_t i = 0;
+  for (; i + 16 <= count; i += 16) {
+    __m128i q[4];
+    for (int k = 0; k < 4; ++k) {
+      const std::size_t at = i + 4 * static_cast<std::size_t>(k);
+      q[k] = ClampToBytes(ComposeFour(_mm_loadu_ps(layer + at), _mm_loadu_ps(background + at), s));
+    }
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(q[0], q[1]), _mm_packs_epi32(q[2], q[3]));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), bytes);
+  }
+  return i;
+}
+#endif
+
+// Where the platform picks between clones at load time (ELF ifuncs, GCC;
+// clang 14 and the sanitizer builds keep one version), the byte composite
+// has an AVX2 version doing eight floats at a time. It gives the same bytes:
+// the same operations in the same order, and the processor's reciprocal
+// square root estimate is the same table at either width.
+#if defined(ORVANTO_CHART_VIEW_SSE) && defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && \
+    defined(__ELF__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#define ORVANTO_CHART_VIEW_AVX2 1
+#include <immintrin.h>
+
+__attribute__((target("default"))) std::size_t ComposeBlocks(const float* layer, const float* background,
+                                                             std::uint8_t* out, std::size_t count, float scale) {
+  return ComposeBlocksSse(layer, background, out, count, scale);
+}
+
+// Blocks of 32 floats; the packs work within 128-bit lanes, so the pixels
+// come out in the order 0 2 4 6 1 3 5 7 and one permutation puts them back.
+__attribute__((target("avx2"))) std::size_t ComposeBlocks(const float* layer, const float* background,
+                                                          std::uint8_t* out, std::size_t count, float scale) {
+  const __m256 s = _mm256_set1_ps(scale);
+  const __m256 tiny = _mm256_set1_ps(kTiny);
+  const __m256 alpha = _mm256_setr_ps(0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f);
+  const __m256 one = _mm256_set1_ps(1.0f);
+  const __m256 full = _mm256_set1_ps(255.0f);
+  const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+  std::size_t i = 0;
+  for (; i + 32 <= count; i += 32) {
+    __m256i q[4];
+    for (int k = 0; k < 4; ++k) {
+      const std::size_t at = i + 8 * static_cast<std::size_t>(k);
+      const __m256 a = _mm256_add_ps(_mm256_mul_ps(_mm256_loadu_ps(layer + at), s), tiny);
+      const __m256 root = _mm256_mul_ps(a, _mm256_rsqrt_ps(a));
+      const __m256 v = _mm256_add_ps(_mm256_add_ps(_mm256_loadu_ps(background + at), alpha), root);
+      q[k] = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_min_ps(v, one), full));
+    }
+    const __m256i bytes =
+        _mm256_packus_epi16(_mm256_packs_epi32(q[0], q[1]), _mm256_packs_epi32(q[2], q[3]));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permutevar8x32_epi32(bytes, order));
+  }
+  return i + ComposeBlocksSse(layer + i, background + i, out + i, count - i, scale);
 }
 #endif
 
@@ -167,18 +227,10 @@ void ComposeLayer(const float* layer, const float* background, float* out, std::
 void ComposeLayerToBytes(const float* layer, const float* background, std::uint8_t* out, std::size_t count,
                          float scale) {
   std::size_t i = 0;
-#if defined(ORVANTO_CHART_VIEW_SSE)
-  const __m128 s = _mm_set1_ps(scale);
-  for (; i + 16 <= count; i += 16) {
-    __m128i q[4];
-    for (int k = 0; k < 4; ++k) {
-      const std::size_t at = i + 4 * static_cast<std::size_t>(k);
-      q[k] = ClampToBytes(ComposeFour(_mm_loadu_ps(layer + at), _mm_loadu_ps(background + at), s));
-    }
-    // Every value is 0 ... 255, so the saturating packs keep it as it is.
-    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(q[0], q[1]), _mm_packs_epi32(q[2], q[3]));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), bytes);
-  }
+#if defined(ORVANTO_CHART_VIEW_AVX2)
+  i = ComposeBlocks(layer, background, out, count, scale);
+#elif defined(ORVANTO_CHART_VIEW_SSE)
+  i = ComposeBlocksSse(layer, background, out, count, scale);
 #endif
   for (; i < count; ++i) {
     const float offset = (i % 4 == 3) ? 1.0f : 0.0f;
