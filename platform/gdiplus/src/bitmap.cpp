@@ -148,6 +148,11 @@ void WritePixels(PixelStore& store, const Rect& r, PixelFormat format, const BYT
   for (int y = 0; y < r.Height; ++y) {
     BYTE* row = data + static_cast<size_t>(r.Y + y) * sstride + 4 * static_cast<size_t>(r.X);
     const BYTE* s = in + static_cast<ptrdiff_t>(y) * stride;
+    // Premultiplied with alpha is the surface's own layout.
+    if (alpha && format == PixelFormat32bppPARGB) {
+      std::memcpy(row, s, 4 * static_cast<size_t>(r.Width));
+      continue;
+    }
     for (int x = 0; x < r.Width; ++x) {
       std::uint32_t p;
       switch (format) {

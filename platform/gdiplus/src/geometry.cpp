@@ -440,9 +440,9 @@ void AddToFigure(GpPath* path, const PointF* points, INT count, BYTE type) {
     d.types.push_back(PathPointTypeLine);
     first = 1;
   }
-  for (INT i = first; i < count; ++i) {
-    d.points.push_back(points[i]);
-    d.types.push_back(type);
+  if (first < count) {
+    d.points.insert(d.points.end(), points + first, points + count);
+    d.types.insert(d.types.end(), static_cast<size_t>(count - first), type);
   }
   path->start_new_figure = false;
 }
@@ -762,11 +762,15 @@ GpStatus GdipFlattenPath(GpPath* path, GpMatrix* matrix, REAL flatness) {
   if (matrix != nullptr) path->data.Transform(matrix->affine);
   detail::PathData flat;
   flat.fill_mode = path->data.fill_mode;
-  for (const auto& poly : path->data.Flatten(flatness > 0 ? flatness : 0.25f)) {
-    for (size_t i = 0; i < poly.points.size(); ++i) {
-      flat.points.push_back(poly.points[i]);
-      flat.types.push_back(i == 0 ? PathPointTypeStart : PathPointTypeLine);
-    }
+  const std::vector<detail::PathData::Polygon> polygons = path->data.Flatten(flatness > 0 ? flatness : 0.25f);
+  size_t total = 0;
+  for (const auto& poly : polygons) total += poly.points.size();
+  flat.points.reserve(total);
+  flat.types.reserve(total);
+  for (const auto& poly : polygons) {
+    flat.points.insert(flat.points.end(), poly.points.begin(), poly.points.end());
+    flat.types.push_back(PathPointTypeStart);
+    flat.types.insert(flat.types.end(), poly.points.size() - 1, PathPointTypeLine);
     if (poly.closed) flat.types.back() |= PathPointTypeCloseSubpath;
   }
   path->data = std::move(flat);

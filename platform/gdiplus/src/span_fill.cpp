@@ -513,9 +513,13 @@ bool FillPathSpans(GpGraphics* g, const GpBrush* brush, const PathData& path, ca
   std::vector<PointF>& device = scratch.device;
   device.resize(n);
   double low = 0, high = 0;
+  const cairo_matrix_t& m = user_to_device;
   for (size_t i = 0; i < n; ++i) {
-    double x = path.points[i].X, y = path.points[i].Y;
-    cairo_matrix_transform_point(&user_to_device, &x, &y);
+    const double ux = path.points[i].X, uy = path.points[i].Y;
+    // cairo_matrix_transform_point's arithmetic in its order, without a
+    // call per point.
+    const double x = (m.xx * ux + m.xy * uy) + m.x0;
+    const double y = (m.yx * ux + m.yy * uy) + m.y0;
     if (!(std::fabs(x) < 1e6 && std::fabs(y) < 1e6)) return false;
     device[i] = PointF(static_cast<REAL>(x), static_cast<REAL>(y));
     const double stored = device[i].Y;
