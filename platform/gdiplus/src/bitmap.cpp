@@ -520,12 +520,23 @@ GpStatus GdipBitmapLockBits(GpBitmap* bitmap, const GpRect* rect, UINT flags, Pi
     if (locked->Scan0 == nullptr || locked->Stride < row_bytes) return InvalidParameter;
     lock.scan0 = locked->Scan0;
     lock.stride = locked->Stride;
+  } else if (format == PixelFormat32bppPARGB && store.external_argb == nullptr && store.HasAlpha()) {
+    // The surface's own layout: the caller gets the surface's rows, with
+    // nothing to copy either way (as GDI+ hands out a bitmap's memory when
+    // the formats agree).
+    std::lock_guard<std::mutex> guard(store.mutex);
+    cairo_surface_flush(store.surface);
+    BYTE* data = cairo_image_surface_get_data(store.surface);
+    if (data == nullptr) return OutOfMemory;
+    lock.stride = cairo_image_surface_get_stride(store.surface);
+    lock.scan0 = data + static_cast<size_t>(r.Y) * lock.stride + 4 * static_cast<size_t>(r.X);
+    lock.direct = true;
   } else {
     lock.stride = (row_bytes + 3) & ~3;
     lock.buffer.assign(static_cast<size_t>(lock.stride) * r.Height, 0);
     lock.scan0 = lock.buffer.data();
   }
-  if (flags & ImageLockModeRead) {
+  if ((flags & ImageLockModeRead) && !lock.direct) {
     std::lock_guard<std::mutex> guard(store.mutex);
     store.Import();
     detail::ReadPixels(store, r, format, static_cast<BYTE*>(lock.scan0), lock.stride);
@@ -545,7 +556,13 @@ GpStatus GdipBitmapUnlockBits(GpBitmap* bitmap, BitmapData* locked) {
   if (bitmap == nullptr || locked == nullptr) return InvalidParameter;
   if (!bitmap->lock.active) return WrongState;
   GpImage::Lock& lock = bitmap->lock;
-  if (lock.flags & ImageLockModeWrite) {
+  if (lock.direct) {
+    if (lock.flags & ImageLockModeWrite) {
+      detail::PixelStore& store = *bitmap->pixels;
+      std::lock_guard<std::mutex> guard(store.mutex);
+      cairo_surface_mark_dirty_rectangle(store.surface, lock.rect.X, lock.rect.Y, lock.rect.Width, lock.rect.Height);
+    }
+  } else if (lock.flags & ImageLockModeWrite) {
     detail::PixelStore& store = *bitmap->pixels;
     std::lock_guard<std::mutex> guard(store.mutex);
     store.Import();

@@ -161,6 +161,7 @@ class GpImage {
     void* scan0 = nullptr;
     INT stride = 0;
     std::vector<BYTE> buffer;
+    bool direct = false;  // scan0 points into the surface itself
   } lock;
 };
 
