@@ -104,15 +104,18 @@ void PathData::AppendTo(cairo_t* cr) const {
   }
 }
 
-std::vector<PathData::Polygon> PathData::Flatten(REAL tolerance) const {
+std::vector<PathData::Polygon> PathData::Flatten(REAL tolerance, bool sources) const {
   std::vector<Polygon> out;
   const size_t n = points.size();
   size_t i = 0;
   while (i < n) {
     Polygon poly;
+    poly.points.reserve(n - i);
     poly.points.push_back(points[i]);
-    poly.source_index.push_back(static_cast<int>(i));
-    poly.source_t.push_back(0);
+    if (sources) {
+      poly.source_index.push_back(static_cast<int>(i));
+      poly.source_t.push_back(0);
+    }
     bool closed = (types[i] & PathPointTypeCloseSubpath) != 0;
     ++i;
     while (i < n && (types[i] & PathPointTypePathTypeMask) != PathPointTypeStart && !closed) {
@@ -128,18 +131,24 @@ std::vector<PathData::Polygon> PathData::Flatten(REAL tolerance) const {
           const double b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
           poly.points.emplace_back(static_cast<REAL>(b0 * p0.X + b1 * p1.X + b2 * p2.X + b3 * p3.X),
                                    static_cast<REAL>(b0 * p0.Y + b1 * p1.Y + b2 * p2.Y + b3 * p3.Y));
-          // Colours of path points interpolate along the segment from i - 1 to i + 2.
-          poly.source_index.push_back(static_cast<int>(i - 1));
-          poly.source_t.push_back(static_cast<float>(t));
+          if (sources) {
+            // Colours of path points interpolate along the segment from i - 1 to i + 2.
+            poly.source_index.push_back(static_cast<int>(i - 1));
+            poly.source_t.push_back(static_cast<float>(t));
+          }
         }
         closed = (types[i + 2] & PathPointTypeCloseSubpath) != 0;
-        poly.source_index.back() = static_cast<int>(i + 2);
-        poly.source_t.back() = 0;
+        if (sources) {
+          poly.source_index.back() = static_cast<int>(i + 2);
+          poly.source_t.back() = 0;
+        }
         i += 3;
       } else {
         poly.points.push_back(points[i]);
-        poly.source_index.push_back(static_cast<int>(i));
-        poly.source_t.push_back(0);
+        if (sources) {
+          poly.source_index.push_back(static_cast<int>(i));
+          poly.source_t.push_back(0);
+        }
         closed = (types[i] & PathPointTypeCloseSubpath) != 0;
         ++i;
       }
@@ -153,7 +162,7 @@ std::vector<PathData::Polygon> PathData::Flatten(REAL tolerance) const {
 bool PathData::Bounds(RectF* bounds) const {
   if (points.empty()) return false;
   float x0 = REAL_MAX, y0 = REAL_MAX, x1 = -REAL_MAX, y1 = -REAL_MAX;
-  for (const Polygon& poly : Flatten()) {
+  for (const Polygon& poly : Flatten(0.1f, false)) {
     for (const PointF& p : poly.points) {
       x0 = std::min(x0, p.X);
       y0 = std::min(y0, p.Y);
@@ -762,7 +771,7 @@ GpStatus GdipFlattenPath(GpPath* path, GpMatrix* matrix, REAL flatness) {
   if (matrix != nullptr) path->data.Transform(matrix->affine);
   detail::PathData flat;
   flat.fill_mode = path->data.fill_mode;
-  const std::vector<detail::PathData::Polygon> polygons = path->data.Flatten(flatness > 0 ? flatness : 0.25f);
+  const std::vector<detail::PathData::Polygon> polygons = path->data.Flatten(flatness > 0 ? flatness : 0.25f, false);
   size_t total = 0;
   for (const auto& poly : polygons) total += poly.points.size();
   flat.points.reserve(total);

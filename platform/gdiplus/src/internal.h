@@ -64,7 +64,9 @@ struct PathData {
     std::vector<float> source_t;    // position between that point and the next
     bool closed = false;
   };
-  std::vector<Polygon> Flatten(REAL tolerance = 0.1f) const;
+  // Without sources, only the points are filled in (source_index and
+  // source_t stay empty).
+  std::vector<Polygon> Flatten(REAL tolerance = 0.1f, bool sources = true) const;
   bool Bounds(RectF* bounds) const;
 };
 
