@@ -1,17 +1,23 @@
 #include "editor_window.h"
 
-#include <png.h>
-
 #include <cstdio>
 #include <vector>
+
+#if !defined(_WIN32)
+#include <png.h>
+#endif
 
 using namespace Steinberg;
 
 std::unique_ptr<EditorWindowSession> EditorWindowSession::open(Vst::IEditController* controller,
                                                                std::string* error) {
   std::unique_ptr<EditorWindowSession> session(new EditorWindowSession);
+#if defined(_WIN32)
+  session->window_ = Win32::EditorWindow::create(error);
+#else
   session->loop_ = new Linux::PollRunLoop;
   session->window_ = Linux::EditorWindow::create(session->loop_, error);
+#endif
   if (session->window_ == nullptr) return nullptr;
   session->view_ = controller->createView(Vst::ViewType::kEditor);
   if (session->view_ == nullptr) {
@@ -25,6 +31,24 @@ std::unique_ptr<EditorWindowSession> EditorWindowSession::open(Vst::IEditControl
   }
   return session;
 }
+
+#if defined(_WIN32)
+
+EditorWindowSession::~EditorWindowSession() {
+  if (window_ != nullptr) window_->remove();
+  window_.reset();
+  if (view_ != nullptr) view_->release();
+}
+
+void EditorWindowSession::pump() { window_->pump(); }
+
+void EditorWindowSession::pumpFor(int milliseconds) { window_->pumpFor(milliseconds); }
+
+bool EditorWindowSession::savePng(const std::string& path, std::string* error) {
+  return window_->savePng(path, error);
+}
+
+#else
 
 EditorWindowSession::~EditorWindowSession() {
   if (window_ != nullptr) window_->remove();
@@ -89,3 +113,5 @@ bool EditorWindowSession::savePng(const std::string& path, std::string* error) {
   }
   return true;
 }
+
+#endif

@@ -23,9 +23,7 @@
 #include "host_session.h"
 #include "vst3/hosting/console.h"
 #include "vst3/iplugview.h"
-#if !defined(_WIN32)
 #include "editor_window.h"
-#endif
 
 using namespace orvanto::host;
 
@@ -135,9 +133,7 @@ struct Job {
   RenderResult render;
   std::vector<Steinberg::uint8> component_state, controller_state;
   bool states_ok = false;
-#if !defined(_WIN32)
   std::unique_ptr<EditorWindowSession> window_editor;  // with --editor-window
-#endif
 };
 
 // The output folder, the tracks at one rate, the module, the settings, and
@@ -218,16 +214,12 @@ int RenderJob(const Options& options, Job& job) {
   });
   std::string error;
   if (in_window) {
-#if defined(_WIN32)
-    return Fail("--editor-window: the window is the Linux build's");
-#else
-    // The editor opens in its window as a Linux host opens it, and its run
-    // loop is served between blocks.
+    // The editor opens in its window as a host opens it, and its run loop
+    // (on Windows the thread's messages) is served between blocks.
     job.window_editor = EditorWindowSession::open(&controller, &error);
     if (job.window_editor == nullptr) return Fail("--editor-window: " + error);
     EditorWindowSession* editor = job.window_editor.get();
     hooks.push_back([editor](const BlockInfo&) { editor->pump(); });
-#endif
   }
   const bool rendered =
       Render(job.session->plug(), job.tracks, job.rate, options.block, job.settings, hooks, job.render, error);
@@ -240,7 +232,6 @@ int RenderJob(const Options& options, Job& job) {
     if (!job.editor.SaveAndClose(path)) return Fail("cannot write " + path);
     job.editor_path = path;
   }
-#if !defined(_WIN32)
   if (job.window_editor != nullptr) {
     // A few ticks more: the editor asks for the last frames and shows them.
     job.window_editor->pumpFor(400);
@@ -249,7 +240,6 @@ int RenderJob(const Options& options, Job& job) {
     if (!saved) return Fail("--editor-window: " + error);
     job.window_editor_path = options.editor_window;
   }
-#endif
 
   // Save, restore, and check that the restored states save the same.
   std::vector<Steinberg::uint8> component_again, controller_again;

@@ -95,7 +95,7 @@ std::unique_ptr<IPlatformFrame> MakeOffscreenPlatformFrame(CFrame& frame) {
   return std::make_unique<OffscreenPlatformFrame>(frame);
 }
 
-#if !HX_VSTGUI_X11
+#if !HX_VSTGUI_X11 && !HX_VSTGUI_WIN32
 std::unique_ptr<IPlatformFrame> MakePlatformFrame(CFrame& frame, PlatformType /*type*/,
                                                   IPlatformFrameConfig* /*config*/) {
   return MakeOffscreenPlatformFrame(frame);

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include <gdiplus.h>
+#include "dirty_rects.h"
 #include "vstgui/cframe.h"
 #include "vstgui/x11frame.h"
 #include "vstgui/x11runloop.h"
@@ -38,51 +39,10 @@ constexpr std::uint8_t kBadWindow = 3;
 // distance (the common desktop defaults).
 constexpr std::uint32_t kDoubleClickMs = 400;
 constexpr int kDoubleClickDistance = 4;
-// Beyond this many separate dirty rectangles they are merged into one.
-constexpr std::size_t kMaxDirtyRects = 8;
-
-struct PixelRect {
-  int x = 0, y = 0, width = 0, height = 0;
-  int right() const { return x + width; }
-  int bottom() const { return y + height; }
-  bool empty() const { return width <= 0 || height <= 0; }
-};
-
-PixelRect Union(const PixelRect& a, const PixelRect& b) {
-  const int x = std::min(a.x, b.x), y = std::min(a.y, b.y);
-  return {x, y, std::max(a.right(), b.right()) - x, std::max(a.bottom(), b.bottom()) - y};
-}
-
-bool Touch(const PixelRect& a, const PixelRect& b) {
-  return a.x <= b.right() && b.x <= a.right() && a.y <= b.bottom() && b.y <= a.bottom();
-}
-
-PixelRect Clip(const PixelRect& r, int width, int height) {
-  const int x = std::max(r.x, 0), y = std::max(r.y, 0);
-  return {x, y, std::min(r.right(), width) - x, std::min(r.bottom(), height) - y};
-}
-
-// Adds a rectangle to a short list, merging what touches it.
-void AddRect(std::vector<PixelRect>& list, PixelRect r) {
-  if (r.empty()) return;
-  for (bool merged = true; merged;) {
-    merged = false;
-    for (auto it = list.begin(); it != list.end(); ++it) {
-      if (Touch(*it, r)) {
-        r = Union(*it, r);
-        list.erase(it);
-        merged = true;
-        break;
-      }
-    }
-  }
-  list.push_back(r);
-  if (list.size() > kMaxDirtyRects) {
-    PixelRect all = list.front();
-    for (const PixelRect& p : list) all = Union(all, p);
-    list.assign(1, all);
-  }
-}
+using dirty_rects::AddRect;
+using dirty_rects::Clip;
+using dirty_rects::PixelRect;
+using dirty_rects::Union;
 
 CButtonState Modifiers(std::uint16_t state) {
   int32 bits = 0;

@@ -6,6 +6,9 @@
 
 #include "vst3/iplugview.h"
 #include "vst3/pluginfactory.h"
+#if SMTG_OS_WINDOWS
+#include "vstgui/win32frame.h"
+#endif
 
 namespace Steinberg {
 namespace Vst {
@@ -153,6 +156,13 @@ tresult PLUGIN_API VSTGUIEditor::attached(void* parent, FIDString type) {
   if (!host_loop) return kResultFalse;
   releaseRunLoop();
   run_loop_ = new HostRunLoop(host_loop.get());
+  frame_config_.run_loop = run_loop_;
+  timer_->setRunLoop(run_loop_);
+#elif SMTG_OS_WINDOWS
+  // Our own timer window on the host's user-interface thread; the frame
+  // opens in a child window of the parent.
+  releaseRunLoop();
+  run_loop_ = VSTGUI::Win32::MakeTimerLoop();
   frame_config_.run_loop = run_loop_;
   timer_->setRunLoop(run_loop_);
 #endif

@@ -13,50 +13,21 @@
 #include <string>
 #include <vector>
 
+#include "editor_window_checks.h"
 #include "host_audio.h"
 #include "host_session.h"
 #include "support/xvfb.h"
 #include "vst3/hosting/editor_window.h"
 #include "vst3/hosting/run_loop.h"
 #include "vst3/ivsteditcontroller.h"
-#include "x11_input.h"
+#include "support/x11_input.h"
 
 namespace {
 
 [[maybe_unused]] const bool kXvfb = (halvex::test::UseXvfb(), true);
 
-using Steinberg::Vst::ParamID;
-using Steinberg::Vst::ParamValue;
 
-// The host's component handler: the user's edits as the host hears them.
-class RecordingHandler : public Steinberg::Vst::IComponentHandler {
- public:
-  Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID, void** obj) override {
-    *obj = nullptr;
-    return Steinberg::kNoInterface;
-  }
-  Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
-  Steinberg::uint32 PLUGIN_API release() override { return 1; }
-  Steinberg::tresult PLUGIN_API beginEdit(ParamID id) override { return record("begin " + std::to_string(id)); }
-  Steinberg::tresult PLUGIN_API performEdit(ParamID id, ParamValue value) override {
-    return record("perform " + std::to_string(id) + " " + std::to_string(static_cast<int>(value)));
-  }
-  Steinberg::tresult PLUGIN_API endEdit(ParamID id) override { return record("end " + std::to_string(id)); }
-  Steinberg::tresult PLUGIN_API restartComponent(Steinberg::int32) override { return Steinberg::kResultOk; }
-  std::vector<std::string> log;
-
- private:
-  Steinberg::tresult record(const std::string& line) {
-    log.push_back(line);
-    return Steinberg::kResultOk;
-  }
-};
-
-constexpr int kTrack = 3;
-constexpr ParamID kTrackTag = 5 + kTrack;
-// Track i's column is centred at 118 + 15.75 i, from y 368 down.
-constexpr int kColumnX = 165;  // track 3
-constexpr int kColumnY = 450;
+using namespace orvanto::host::test;
 
 class EditorWindowTest : public ::testing::Test {
  protected:
@@ -73,8 +44,8 @@ class EditorWindowTest : public ::testing::Test {
     view_ = session_->controller().createView(Steinberg::Vst::ViewType::kEditor);
     ASSERT_NE(view_, nullptr);
     ASSERT_EQ(window_->embed(view_), Steinberg::kResultTrue);
-    EXPECT_EQ(window_->width(), 800);
-    EXPECT_EQ(window_->height(), 492);
+    EXPECT_EQ(window_->width(), kEditorWidth);
+    EXPECT_EQ(window_->height(), kEditorHeight);
     input_->moveTo(1200, 1000);  // away from the window
     renderDemo();
   }
@@ -124,19 +95,6 @@ class EditorWindowTest : public ::testing::Test {
     input_->button(button, false);
   }
 
-  // How many pixels of a part of the window differ between two captures.
-  static int Differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b, int width, int left,
-                       int top, int right, int bottom) {
-    int count = 0;
-    for (int y = top; y < bottom; ++y) {
-      for (int x = left; x < right; ++x) {
-        const std::size_t i = static_cast<std::size_t>(y) * width + x;
-        if (a[i] != b[i]) ++count;
-      }
-    }
-    return count;
-  }
-
   std::unique_ptr<x11_test::XInput> input_;
   RecordingHandler handler_;
   std::unique_ptr<orvanto::host::Session> session_;
@@ -155,35 +113,21 @@ TEST_F(EditorWindowTest, FramesFlowWhileTheEditorIsOpenAndTheChartShowsThem) {
   std::vector<std::uint32_t> screen;
   ASSERT_TRUE(window_->capture(&screen));
   // The chart's plot holds more than a background and a grid: curves.
-  std::vector<std::uint32_t> colours;
-  for (int y = 40; y < 340; y += 3) {
-    for (int x = 50; x < 600; x += 3) {
-      const std::uint32_t c = screen[static_cast<std::size_t>(y) * 800 + x];
-      if (std::find(colours.begin(), colours.end(), c) == colours.end()) colours.push_back(c);
-    }
-  }
-  EXPECT_GT(colours.size(), 500u);
+  EXPECT_GT(DistinctColours(screen, 50, 40, 600, 340, 3), 500u);
 }
 
 TEST_F(EditorWindowTest, ALeftClickOnAColumnTogglesItsTrackAndARightClickSolosIt) {
   handler_.log.clear();
   click(kColumnX, kColumnY, 1);
   ASSERT_TRUE(pumpUntil([this] { return handler_.log.size() >= 3; }));
-  const std::string tag = std::to_string(kTrackTag);
-  EXPECT_EQ(handler_.log, (std::vector<std::string>{"begin " + tag, "perform " + tag + " 0", "end " + tag}));
+  ExpectToggleEdits(handler_.log);
   EXPECT_EQ(session_->controller().getParamNormalized(kTrackTag), 0.0);
 
   // The right click: every track gets one whole edit, only track 3 stays on.
   handler_.log.clear();
   click(kColumnX, kColumnY, 3);
   ASSERT_TRUE(pumpUntil([this] { return handler_.log.size() >= 96; }));
-  ASSERT_EQ(handler_.log.size(), 96u);
-  for (int t = 0; t < 32; ++t) {
-    const std::string id = std::to_string(5 + t);
-    EXPECT_EQ(handler_.log[3 * t], "begin " + id);
-    EXPECT_EQ(handler_.log[3 * t + 1], "perform " + id + (t == kTrack ? " 1" : " 0"));
-    EXPECT_EQ(handler_.log[3 * t + 2], "end " + id);
-  }
+  ExpectSoloEdits(handler_.log);
   EXPECT_EQ(session_->controller().getParamNormalized(kTrackTag), 1.0);
   EXPECT_EQ(session_->controller().getParamNormalized(5), 0.0);
 }
@@ -197,11 +141,11 @@ TEST_F(EditorWindowTest, HoveringAColumnHighlightsItsTrackOnTheNextTickAndLeavin
   ASSERT_TRUE(window_->capture(&hovered));
   // The mute/solo markers (y 465 to 471) follow the switches and the hover
   // only: track 3's brightens, the others' dim.
-  EXPECT_GT(Differing(before, hovered, 800, 162, 465, 169, 471), 10);
-  EXPECT_GT(Differing(before, hovered, 800, 272, 465, 279, 471), 10);
+  EXPECT_GT(Differing(before, hovered, 162, 465, 169, 471), 10);
+  EXPECT_GT(Differing(before, hovered, 272, 465, 279, 471), 10);
   // Leaving the window clears the highlight on the next tick.
   input_->moveTo(1200, 1000);
   pumpFor(150);
   ASSERT_TRUE(window_->capture(&after));
-  EXPECT_EQ(Differing(before, after, 800, 110, 465, 615, 471), 0);
+  EXPECT_EQ(Differing(before, after, 110, 465, 615, 471), 0);
 }

@@ -2,7 +2,9 @@
 // into open and close, with the user-interface timer running in between. On
 // Linux the view lives on the host's run loop (from the plug frame, else the
 // factory's host context): the frame's X connection and the timer are
-// registered there while the view is attached.
+// registered there while the view is attached. On Windows the frame is a
+// child window of the host's HWND and the timer a SetTimer timer of a window
+// of ours, both on the thread that attached the view.
 #pragma once
 
 #include "vst3/editorview.h"
@@ -60,7 +62,8 @@ class VSTGUIEditor : public EditorView, public VSTGUI::VSTGUIEditorInterface, pu
  private:
   void releaseRunLoop();
 
-  VSTGUI::X11::IRunLoop* run_loop_ = nullptr;  // the host's, while attached
+  // While attached: the host's (Linux), our timer window's (Windows).
+  VSTGUI::X11::IRunLoop* run_loop_ = nullptr;
   VSTGUI::X11::FrameConfig frame_config_;
   bool in_on_size_ = false;
 };

@@ -383,6 +383,15 @@ TEST_F(EditorFrameTest, ResetCommandIsOneWholeGestureToTheDefault) {
 
 namespace {
 
+// The parent type a host of this platform attaches with, and one it does not.
+#if SMTG_OS_WINDOWS
+const FIDString kNativeType = kPlatformTypeHWND;
+const FIDString kForeignType = kPlatformTypeX11EmbedWindowID;
+#else
+const FIDString kNativeType = kPlatformTypeX11EmbedWindowID;
+const FIDString kForeignType = kPlatformTypeHWND;
+#endif
+
 // Records the editors the controller is told about.
 class AttachTrackingController : public TestController {
  public:
@@ -461,14 +470,6 @@ class TestPlugFrame : public HostSide<IPlugFrame> {
 
 // The frame opens off screen here: the window itself is the platform
 // tests' business.
-// A Linux host attaches to an X11 window and serves the editor on its run
-// loop; the Windows build attaches to an HWND instead.
-#if defined(_WIN32)
-#define LINUX_HOST_ONLY() GTEST_SKIP() << "an X11 attach on the host's run loop: the Linux build's"
-#else
-#define LINUX_HOST_ONLY() static_cast<void>(0)
-#endif
-
 class HostAttachTest : public EditorFrameTest {
  protected:
   void SetUp() override {
@@ -492,10 +493,9 @@ class HostAttachTest : public EditorFrameTest {
 }  // namespace
 
 TEST_F(HostAttachTest, AttachingOpensTheEditorAtItsSizeAndRemovingClosesIt) {
-  LINUX_HOST_ONLY();
   TestPlugFrame plug_frame;
   ASSERT_EQ(editor_->setFrame(&plug_frame), kResultOk);
-  EXPECT_EQ(editor_->attached(&window_, kPlatformTypeX11EmbedWindowID), kResultOk);
+  EXPECT_EQ(editor_->attached(&window_, kNativeType), kResultOk);
   EXPECT_TRUE(editor_->getTimer()->isRunning());
   ASSERT_NE(editor_->frame(), nullptr);
   EXPECT_TRUE(editor_->frame()->isOpen());
@@ -504,16 +504,23 @@ TEST_F(HostAttachTest, AttachingOpensTheEditorAtItsSizeAndRemovingClosesIt) {
   EXPECT_EQ(plug_frame.views, std::vector<IPlugView*>{static_cast<IPlugView*>(editor_)});
   EXPECT_EQ(tracking().events, std::vector<std::string>{"attached"});
   EXPECT_EQ(log_.size(), 37u);  // the values were pushed
+#if SMTG_OS_LINUX
   // The timer runs on the host's loop, at the editor's period.
   ASSERT_EQ(plug_frame.run_loop.timers.size(), 1u);
   EXPECT_EQ(plug_frame.run_loop.intervals, std::vector<Linux::TimerInterval>{50});
   const std::size_t pushed = log_.size();
   plug_frame.run_loop.timers[0]->onTimer();
   EXPECT_EQ(log_.size(), pushed);  // a tick, no new values
+#else
+  // The timer runs on a timer window of the view's own.
+  EXPECT_NE(editor_->getTimer()->getRunLoop(), nullptr);
+  EXPECT_TRUE(plug_frame.run_loop.timers.empty());
+#endif
 
   EXPECT_EQ(editor_->removed(), kResultOk);
   EXPECT_FALSE(editor_->getTimer()->isRunning());
   EXPECT_TRUE(plug_frame.run_loop.timers.empty());
+  EXPECT_EQ(editor_->getTimer()->getRunLoop(), nullptr);
   EXPECT_EQ(editor_->frame(), nullptr);
   EXPECT_EQ(editor_->resources(), nullptr);
   EXPECT_EQ(tracking().events, (std::vector<std::string>{"attached", "removed"}));
@@ -522,27 +529,31 @@ TEST_F(HostAttachTest, AttachingOpensTheEditorAtItsSizeAndRemovingClosesIt) {
 }
 
 TEST_F(HostAttachTest, HostsWithoutRunLoopWrongTypesAndRepeatsAreRefusedAndChangeNothing) {
-  LINUX_HOST_ONLY();
+#if SMTG_OS_LINUX
   TestPlugFrame no_loop(false);
   ASSERT_EQ(editor_->setFrame(&no_loop), kResultOk);
-  EXPECT_EQ(editor_->attached(&window_, kPlatformTypeX11EmbedWindowID), kResultFalse);
+  EXPECT_EQ(editor_->attached(&window_, kNativeType), kResultFalse);
   EXPECT_FALSE(editor_->getTimer()->isRunning());
   EXPECT_EQ(editor_->frame(), nullptr);
   EXPECT_TRUE(no_loop.sizes.empty());
   EXPECT_TRUE(tracking().events.empty());
+#endif
   EXPECT_EQ(editor_->removed(), kResultFalse);  // never attached
   EXPECT_TRUE(tracking().events.empty());
 
   TestPlugFrame plug_frame;
   ASSERT_EQ(editor_->setFrame(&plug_frame), kResultOk);
-  EXPECT_EQ(editor_->attached(&window_, kPlatformTypeHWND), kResultFalse);
-  EXPECT_EQ(editor_->attached(nullptr, kPlatformTypeX11EmbedWindowID), kResultFalse);
+  EXPECT_EQ(editor_->attached(&window_, kForeignType), kResultFalse);
+  EXPECT_EQ(editor_->attached(&window_, "NSView"), kResultFalse);
+  EXPECT_EQ(editor_->attached(nullptr, kNativeType), kResultFalse);
   EXPECT_TRUE(tracking().events.empty());
-  ASSERT_EQ(editor_->attached(&window_, kPlatformTypeX11EmbedWindowID), kResultOk);
+  ASSERT_EQ(editor_->attached(&window_, kNativeType), kResultOk);
   VSTGUI::CFrame* frame = editor_->frame();
-  EXPECT_EQ(editor_->attached(&window_, kPlatformTypeX11EmbedWindowID), kResultFalse);
+  EXPECT_EQ(editor_->attached(&window_, kNativeType), kResultFalse);
   EXPECT_EQ(editor_->frame(), frame);
+#if SMTG_OS_LINUX
   EXPECT_EQ(plug_frame.run_loop.timers.size(), 1u);
+#endif
   EXPECT_EQ(tracking().events, std::vector<std::string>{"attached"});
   EXPECT_EQ(editor_->removed(), kResultOk);
   EXPECT_EQ(editor_->removed(), kResultFalse);
@@ -550,25 +561,27 @@ TEST_F(HostAttachTest, HostsWithoutRunLoopWrongTypesAndRepeatsAreRefusedAndChang
   ASSERT_EQ(editor_->setFrame(nullptr), kResultOk);
 }
 
+// Linux hosts only: a Windows view needs no loop of the host's.
+#if SMTG_OS_LINUX
 TEST_F(HostAttachTest, AHostContextsRunLoopServesAPlugFrameWithout) {
-  LINUX_HOST_ONLY();
   RecordingRunLoop context_loop;
   auto* factory = new CPluginFactory(PFactoryInfo());
   EXPECT_EQ(factory->setHostContext(&context_loop), kResultTrue);
   TestPlugFrame no_loop(false);
   ASSERT_EQ(editor_->setFrame(&no_loop), kResultOk);
-  EXPECT_EQ(editor_->attached(&window_, kPlatformTypeX11EmbedWindowID), kResultOk);
+  EXPECT_EQ(editor_->attached(&window_, kNativeType), kResultOk);
   EXPECT_EQ(context_loop.intervals, std::vector<Linux::TimerInterval>{50});
   EXPECT_EQ(editor_->removed(), kResultOk);
   EXPECT_TRUE(context_loop.timers.empty());
   // A context without a loop takes the loop away again.
   TestPlugFrame plain_context(false);
   EXPECT_EQ(factory->setHostContext(&plain_context), kResultFalse);
-  EXPECT_EQ(editor_->attached(&window_, kPlatformTypeX11EmbedWindowID), kResultFalse);
+  EXPECT_EQ(editor_->attached(&window_, kNativeType), kResultFalse);
   factory->release();
   EXPECT_EQ(context_loop.references, 1u);
   ASSERT_EQ(editor_->setFrame(nullptr), kResultOk);
 }
+#endif
 
 TEST_F(HostAttachTest, ToolsAttachOffScreenWithoutARunLoop) {
   EXPECT_EQ(editor_->attachedOffscreen(nullptr), kResultFalse);
@@ -580,7 +593,7 @@ TEST_F(HostAttachTest, ToolsAttachOffScreenWithoutARunLoop) {
   ASSERT_TRUE(editor_->getTimer()->isRunning());
   EXPECT_EQ(editor_->getTimer()->fire(), VSTGUI::kMessageNotified);
   EXPECT_EQ(editor_->attachedOffscreen(&window_), kResultFalse);
-  EXPECT_EQ(editor_->attached(&window_, kPlatformTypeX11EmbedWindowID), kResultFalse);
+  EXPECT_EQ(editor_->attached(&window_, kNativeType), kResultFalse);
   EXPECT_EQ(editor_->removed(), kResultOk);
   EXPECT_EQ(editor_->frame(), nullptr);
   EXPECT_FALSE(editor_->getTimer()->isRunning());
@@ -588,10 +601,9 @@ TEST_F(HostAttachTest, ToolsAttachOffScreenWithoutARunLoop) {
 }
 
 TEST_F(HostAttachTest, TheFramesOwnResizeGoesThroughTheHost) {
-  LINUX_HOST_ONLY();
   TestPlugFrame plug_frame;
   ASSERT_EQ(editor_->setFrame(&plug_frame), kResultOk);
-  ASSERT_EQ(editor_->attached(&window_, kPlatformTypeX11EmbedWindowID), kResultOk);
+  ASSERT_EQ(editor_->attached(&window_, kNativeType), kResultOk);
   plug_frame.sizes.clear();
   // The plug-in grows its frame: the host is asked; this host does not call
   // onSize back, so the frame applies the size itself.
@@ -611,11 +623,10 @@ TEST_F(HostAttachTest, TheFramesOwnResizeGoesThroughTheHost) {
 }
 
 TEST_F(HostAttachTest, AnOpenThatFailsAsksForNoResizeButTheControllerStillHears) {
-  LINUX_HOST_ONLY();
   TestPlugFrame plug_frame;
   ASSERT_EQ(editor_->setFrame(&plug_frame), kResultOk);
   ASSERT_TRUE(editor_->open(&window_));  // a frame exists: the host's open is refused
-  EXPECT_EQ(editor_->attached(&window_, kPlatformTypeX11EmbedWindowID), kResultOk);
+  EXPECT_EQ(editor_->attached(&window_, kNativeType), kResultOk);
   EXPECT_TRUE(plug_frame.sizes.empty());
   EXPECT_EQ(tracking().events, std::vector<std::string>{"attached"});
   editor_->removed();

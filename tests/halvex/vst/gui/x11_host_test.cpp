@@ -27,7 +27,7 @@
 #include "vst3/hosting/editor_window.h"
 #include "vst3/hosting/run_loop.h"
 #include "vstgui/x11frame.h"
-#include "x11_input.h"
+#include "support/x11_input.h"
 
 using namespace editor_test;
 using namespace halvex::vst;

@@ -1,4 +1,4 @@
-#include "x11_input.h"
+#include "support/x11_input.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
