@@ -149,8 +149,9 @@ std::vector<Track> DefaultTracks(int rate, double seconds) {
 
 NonFinite FindNonFinite(const Track& track) {
   NonFinite found;
+  const bool mono = track.file_channels == 1;
   for (std::size_t i = 0; i < track.frames(); ++i) {
-    const int bad = !std::isfinite(track.left[i]) + !std::isfinite(track.right[i]);
+    const int bad = !std::isfinite(track.left[i]) + (!mono && !std::isfinite(track.right[i]));
     if (bad == 0) continue;
     if (found.count == 0) found.first = i;
     found.count += static_cast<std::size_t>(bad);

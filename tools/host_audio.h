@@ -32,6 +32,8 @@ struct NonFinite {
   std::size_t count = 0;
   std::size_t first = 0;  // frame of the first one
 };
+// Counts the file's own samples: a mono file's once, though it is on both
+// sides.
 NonFinite FindNonFinite(const Track& track);
 // NaN and infinities become 0 (a resampler would smear them over its whole
 // filter length).

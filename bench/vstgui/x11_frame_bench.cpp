@@ -3,6 +3,8 @@
 // colour, so the figures are mostly the transfer.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -36,10 +38,15 @@ class BenchEditor : public Steinberg::Vst::VSTGUIEditor {
   VSTGUI::CFrame* frame() const { return frame_; }
 };
 
+// How the dirty part goes to the server.
+enum Mode { kPlain = 0, kShared = 1, kAsTheFrameChooses = 2 };
+
 void Redraw(benchmark::State& state) {
-  const bool shared = state.range(0) != 0;
+  const auto mode = static_cast<Mode>(state.range(0));
   const int size = static_cast<int>(state.range(1));
+  const bool shared = mode != kPlain;
   VSTGUI::X11::SetSharedMemoryAllowed(shared);
+  VSTGUI::X11::SetSharedMemoryMinimumPixels(mode == kShared ? 0 : VSTGUI::X11::kSharedMemoryMinimumPixels);
   auto* loop = new Steinberg::Linux::PollRunLoop;
   std::string error;
   auto window = Steinberg::Linux::EditorWindow::create(loop, &error);
@@ -51,22 +58,34 @@ void Redraw(benchmark::State& state) {
     VSTGUI::X11::FrameStatistics stats;
     VSTGUI::X11::GetFrameStatistics(*editor->frame(), &stats);
     if (stats.shared_memory != shared) state.SkipWithError("shared memory not as asked");
-    const VSTGUI::CRect area = size == 0 ? VSTGUI::CRect(0, 0, 800, 492) : VSTGUI::CRect(450, 200, 450 + size, 200 + size);
+    const VSTGUI::CRect area = size == 0 ? VSTGUI::CRect(0, 0, 800, 492) : VSTGUI::CRect(40, 40, 40 + size, 40 + size);
     for (auto _ : state) {
       editor->frame()->invalidRect(area);
       editor->frame()->idle();
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(area.getWidth() * area.getHeight()));
+    VSTGUI::X11::FrameStatistics end;
+    VSTGUI::X11::GetFrameStatistics(*editor->frame(), &end);
+    // The share of puts that went through the segment.
+    state.counters["shared"] = static_cast<double>(end.shared_put_requests - stats.shared_put_requests) /
+                               static_cast<double>(std::max<std::uint64_t>(end.put_requests - stats.put_requests, 1));
     window->remove();
   }
   editor->release();
   window.reset();
   loop->release();
   VSTGUI::X11::SetSharedMemoryAllowed(true);
+  VSTGUI::X11::SetSharedMemoryMinimumPixels(VSTGUI::X11::kSharedMemoryMinimumPixels);
 }
-// Arguments: shared memory (1) or not (0); 0 for the whole frame, else the
-// side of a square part.
-BENCHMARK(Redraw)->Args({1, 0})->Args({0, 0})->Args({1, 100})->Args({0, 100})->Unit(benchmark::kMicrosecond);
+// Arguments: the mode; 0 for the whole frame, else the side of a square part.
+// Plain and shared at each size give the crossover; the frame's own choice
+// should follow the faster of the two.
+void Sizes(benchmark::internal::Benchmark* b) {
+  for (int size : {0, 50, 100, 150, 200, 250, 300, 350, 400, 450}) {
+    for (int mode : {kShared, kPlain, kAsTheFrameChooses}) b->Args({mode, size});
+  }
+}
+BENCHMARK(Redraw)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

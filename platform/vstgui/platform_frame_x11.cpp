@@ -1,8 +1,9 @@
 // The frame's platform part in a host's X11 window: our own child window in
 // the host's, on our own xcb connection. The frame draws into a PARGB bitmap
 // (in a MIT-SHM segment when the server offers one) and the dirty parts of it
-// are put into the window. The connection's descriptor and nothing else
-// drives us: the host's run loop calls onEvent when it is readable.
+// are put into the window, the large ones through the segment. The
+// connection's descriptor and nothing else drives us: the host's run loop
+// calls onEvent when it is readable.
 //
 // xcb rather than Xlib: errors arrive as events on our connection and a lost
 // server is a flag, so nothing process-wide (Xlib's error and I/O-error
@@ -73,11 +74,16 @@ int32 ButtonBit(std::uint8_t button) {
 }
 
 bool g_shared_memory_allowed = true;
+std::uint64_t g_shared_memory_minimum_pixels = X11::kSharedMemoryMinimumPixels;
 
 class X11PlatformFrame : public IPlatformFrame, private X11::IEventHandler {
  public:
-  X11PlatformFrame(CFrame& frame, X11::IRunLoop* run_loop, bool allow_shared_memory)
-      : frame_(frame), run_loop_(run_loop), allow_shared_memory_(allow_shared_memory) {
+  X11PlatformFrame(CFrame& frame, X11::IRunLoop* run_loop, bool allow_shared_memory,
+                   std::uint64_t shared_memory_minimum_pixels)
+      : frame_(frame),
+        run_loop_(run_loop),
+        allow_shared_memory_(allow_shared_memory),
+        shared_memory_minimum_pixels_(shared_memory_minimum_pixels) {
     run_loop_->remember();
   }
 
@@ -311,12 +317,14 @@ class X11PlatformFrame : public IPlatformFrame, private X11::IEventHandler {
     } else {
       std::memset(pixels, 0, bytes);
     }
+    pixels_ = pixels;
     bitmap_ = std::make_unique<Gdiplus::Bitmap>(width_, height_, static_cast<INT>(stride), PixelFormat32bppPARGB,
                                                 pixels);
   }
 
   void releasePixels() {
     bitmap_.reset();
+    pixels_ = nullptr;
     if (shm_segment_ != 0) {
       if (connection_ != nullptr) {
         xcb_shm_detach(connection_, shm_segment_);
@@ -368,34 +376,40 @@ class X11PlatformFrame : public IPlatformFrame, private X11::IEventHandler {
     for (const PixelRect& r : draw) AddRect(exposed_, r);
     std::vector<PixelRect> put;
     put.swap(exposed_);
-    for (const PixelRect& r : put) putRect(Clip(r, width_, height_));
+    bool shared = false;
+    for (const PixelRect& r : put) shared |= putRect(Clip(r, width_, height_));
     // Shared pixels are read by the server later: it must be done before
-    // the frame draws into them again.
-    if (shm_segment_ != 0) {
+    // the frame draws into them again. Plain requests carry their own copy.
+    if (shared) {
       sync();
     } else {
       xcb_flush(connection_);
     }
   }
 
-  void putRect(const PixelRect& r) {
-    if (r.empty()) return;
+  // True when the part went through the shared segment. A small part goes
+  // as a plain request even then: the round trip that must follow a shared
+  // put costs more than sending its bytes.
+  bool putRect(const PixelRect& r) {
+    if (r.empty()) return false;
+    const std::uint64_t area = static_cast<std::uint64_t>(r.width) * static_cast<std::uint64_t>(r.height);
     ++statistics_.put_requests;
-    statistics_.put_pixels += static_cast<std::uint64_t>(r.width) * static_cast<std::uint64_t>(r.height);
-    if (shm_segment_ != 0) {
+    statistics_.put_pixels += area;
+    if (shm_segment_ != 0 && area >= shared_memory_minimum_pixels_) {
+      ++statistics_.shared_put_requests;
       xcb_shm_put_image(connection_, window_, gc_, static_cast<std::uint16_t>(width_),
                         static_cast<std::uint16_t>(height_), static_cast<std::uint16_t>(r.x),
                         static_cast<std::uint16_t>(r.y), static_cast<std::uint16_t>(r.width),
                         static_cast<std::uint16_t>(r.height), static_cast<std::int16_t>(r.x),
                         static_cast<std::int16_t>(r.y), 24, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, shm_segment_, 0);
-      return;
+      return true;
     }
     // Strips of whole rows that fit one request.
     const std::size_t row_bytes = static_cast<std::size_t>(r.width) * 4;
     const std::size_t max_bytes = static_cast<std::size_t>(xcb_get_maximum_request_length(connection_)) * 4 - 64;
     const int rows_per_put = std::max(1, static_cast<int>(max_bytes / row_bytes));
     const std::size_t stride = static_cast<std::size_t>(width_) * 4;
-    const std::uint8_t* pixels = heap_pixels_.data();
+    const std::uint8_t* pixels = pixels_;
     for (int y = r.y; y < r.bottom(); y += rows_per_put) {
       const int rows = std::min(rows_per_put, r.bottom() - y);
       strip_.resize(row_bytes * static_cast<std::size_t>(rows));
@@ -408,6 +422,7 @@ class X11PlatformFrame : public IPlatformFrame, private X11::IEventHandler {
                     static_cast<std::uint16_t>(rows), static_cast<std::int16_t>(r.x), static_cast<std::int16_t>(y),
                     0, 24, static_cast<std::uint32_t>(strip_.size()), strip_.data());
     }
+    return false;
   }
 
   void onEvent() override {
@@ -524,6 +539,7 @@ class X11PlatformFrame : public IPlatformFrame, private X11::IEventHandler {
   CFrame& frame_;
   X11::IRunLoop* run_loop_;  // counted
   const bool allow_shared_memory_;
+  const std::uint64_t shared_memory_minimum_pixels_;
   xcb_connection_t* connection_ = nullptr;
   const xcb_screen_t* screen_ = nullptr;
   xcb_visualid_t visual_ = 0;
@@ -537,6 +553,7 @@ class X11PlatformFrame : public IPlatformFrame, private X11::IEventHandler {
   xcb_shm_seg_t shm_segment_ = 0;
   std::uint8_t* shm_address_ = nullptr;
   std::vector<std::uint8_t> heap_pixels_;
+  std::uint8_t* pixels_ = nullptr;  // the segment's or the heap's
   std::vector<std::uint8_t> strip_;
   std::unique_ptr<Gdiplus::Bitmap> bitmap_;
   int width_ = 0;
@@ -561,12 +578,15 @@ std::unique_ptr<IPlatformFrame> MakePlatformFrame(CFrame& frame, PlatformType ty
       (type != PlatformType::kDefaultNative && type != PlatformType::kX11EmbedWindowID)) {
     return MakeOffscreenPlatformFrame(frame);
   }
-  return std::make_unique<X11PlatformFrame>(frame, x11->run_loop, g_shared_memory_allowed);
+  return std::make_unique<X11PlatformFrame>(frame, x11->run_loop, g_shared_memory_allowed,
+                                            g_shared_memory_minimum_pixels);
 }
 
 namespace X11 {
 
 void SetSharedMemoryAllowed(bool allowed) { g_shared_memory_allowed = allowed; }
+
+void SetSharedMemoryMinimumPixels(std::uint64_t pixels) { g_shared_memory_minimum_pixels = pixels; }
 
 bool GetFrameStatistics(const CFrame& frame, FrameStatistics* statistics) {
   auto* x11 = dynamic_cast<X11PlatformFrame*>(frame.getPlatformFrame());

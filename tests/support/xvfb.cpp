@@ -1,7 +1,6 @@
 #include "support/xvfb.h"
 
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -14,15 +13,6 @@ namespace halvex::test {
 namespace {
 
 XvfbServer* g_server = nullptr;
-
-class XvfbEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(StartXvfb(&error)) << error;
-  }
-  void TearDown() override { StopXvfb(); }
-};
 
 }  // namespace
 
@@ -88,13 +78,6 @@ bool StartXvfb(std::string* error) {
 void StopXvfb() {
   delete g_server;
   g_server = nullptr;
-}
-
-void UseXvfb() {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
-  ::testing::AddGlobalTestEnvironment(new XvfbEnvironment);
 }
 
 }  // namespace halvex::test

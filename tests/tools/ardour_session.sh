@@ -9,7 +9,12 @@ rm -rf "$work" && mkdir -p "$work/home/.vst3" "$work/cache" "$work/config"
 ln -s "$bundle" "$work/home/.vst3/$(basename "$bundle")"
 export HOME=$work/home XDG_CACHE_HOME=$work/cache XDG_CONFIG_HOME=$work/config
 export SESSION_DIR=$work/session SESSION_NAME=probe
-LD_LIBRARY_PATH=$(dirname "$scanner") env -u DISPLAY "$scanner" -f "$HOME/.vst3/$(basename "$bundle")" >"$work/scan.log" 2>&1 || true
+# A scan that a loaded machine cuts short leaves no cache entry: scan again.
+for try in 1 2 3; do
+  LD_LIBRARY_PATH=$(dirname "$scanner") env -u DISPLAY "$scanner" -f "$HOME/.vst3/$(basename "$bundle")" >"$work/scan.log" 2>&1 || true
+  if ls "$work"/cache/ardour*/vst/*.v3i >/dev/null 2>&1; then break; fi
+  echo "scan $try left no cache entry (log: $work/scan.log)"
+done
 fail=0
 for step in create_session reload_session; do
   env -u DISPLAY timeout 120 stdbuf -oL -eL "$lua" "$scripts/$step.lua" >"$work/$step.log" 2>&1 || true

@@ -2,6 +2,7 @@
 // step, parameters by name, and messages and exit codes that tell the truth.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -232,28 +233,44 @@ TEST_F(HostRunTest, OddFilesAreNamedInWarnings) {
 TEST_F(HostRunTest, NonFiniteSamplesAreReportedAndHeardAsSilence) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
-  Sound bad = Noise(48000, 2, 0.5);
-  Sound zeroed = bad;
-  for (std::size_t at : {4800u * 2 + 1, 9600u * 2, 14400u * 2 + 1}) zeroed.samples[at] = 0.0f;
-  bad.samples[4800 * 2 + 1] = nan;
-  bad.samples[9600 * 2] = inf;
-  bad.samples[14400 * 2 + 1] = -inf;
   const std::string other = Write("other.wav", Noise(48000, 2, 0.5, 11));
-  const std::string zero_file = Write("zeroed.wav", zeroed);
-  RunResult run = Run({other, zero_file, "--out", (dir_ / "zeroed").string()});
-  ASSERT_EQ(run.status, 0) << run.err;
-  const std::string bad_file = Write("bad.wav", bad);
-  run = Run({other, bad_file, "--out", out().string()});
-  ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_HAS(run.err, "warning: track 1: " + bad_file +
-                          " holds 3 non-finite samples (NaN or infinite), the first at 0.100 s; they are taken as silence");
-  for (const char* name : {"input-mix.wav", "processed-mix.wav"}) {
-    SCOPED_TRACE(name);
-    const Sound heard = ReadSound(out() / name);
-    for (float x : heard.samples) ASSERT_TRUE(std::isfinite(x));
-    const Sound reference = ReadSound(dir_ / "zeroed" / name);
-    EXPECT_LE(Peak(heard.samples), Peak(reference.samples));
-    EXPECT_EQ(heard.samples, reference.samples);
+  // A mono file's samples are counted as the file holds them, not once for
+  // each side it is heard on.
+  for (int channels : {2, 1}) {
+    SCOPED_TRACE(std::to_string(channels) + " channels");
+    const std::string tag = std::to_string(channels);
+    Sound bad = Noise(48000, channels, 0.5);
+    Sound zeroed = bad;
+    const struct {
+      std::size_t frame;
+      int channel;
+      float value;
+    } faults[] = {{4800, 1, nan}, {9600, 0, inf}, {14400, 1, -inf}};
+    for (const auto& f : faults) {
+      const int channel = std::min(f.channel, channels - 1);
+      const std::size_t at = f.frame * static_cast<std::size_t>(channels) + static_cast<std::size_t>(channel);
+      zeroed.samples[at] = 0.0f;
+      bad.samples[at] = f.value;
+    }
+    const std::string zero_file = Write("zeroed" + tag + ".wav", zeroed);
+    const fs::path reference_dir = dir_ / ("zeroed" + tag);
+    RunResult run = Run({other, zero_file, "--out", reference_dir.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string bad_file = Write("bad" + tag + ".wav", bad);
+    const fs::path heard_dir = out() / tag;
+    run = Run({other, bad_file, "--out", heard_dir.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_HAS(run.err, "warning: track 1: " + bad_file +
+                            " holds 3 non-finite samples (NaN or infinite), the first at 0.100 s; they are taken as "
+                            "silence");
+    for (const char* name : {"input-mix.wav", "processed-mix.wav"}) {
+      SCOPED_TRACE(name);
+      const Sound heard = ReadSound(heard_dir / name);
+      for (float x : heard.samples) ASSERT_TRUE(std::isfinite(x));
+      const Sound reference = ReadSound(reference_dir / name);
+      EXPECT_LE(Peak(heard.samples), Peak(reference.samples));
+      EXPECT_EQ(heard.samples, reference.samples);
+    }
   }
 }
 

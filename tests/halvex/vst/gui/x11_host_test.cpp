@@ -115,6 +115,7 @@ class X11HostTest : public ::testing::Test {
     }
     input_.reset();
     VSTGUI::X11::SetSharedMemoryAllowed(true);
+    VSTGUI::X11::SetSharedMemoryMinimumPixels(VSTGUI::X11::kSharedMemoryMinimumPixels);
   }
 
   virtual TestController* makeController() { return new TestController(&log_); }
@@ -221,22 +222,50 @@ class X11HostTest : public ::testing::Test {
   std::vector<Press> reference_presses_;
 };
 
-class X11HostPutTest : public X11HostTest, public ::testing::WithParamInterface<bool> {};
+// How the frame's parts go to the server.
+enum class PutMode { kPlain, kShared, kBySize };
+
+class X11HostPutTest : public X11HostTest, public ::testing::WithParamInterface<PutMode> {
+ protected:
+  void SetUp() override {
+    X11HostTest::SetUp();
+    VSTGUI::X11::SetSharedMemoryAllowed(GetParam() != PutMode::kPlain);
+    if (GetParam() == PutMode::kShared) VSTGUI::X11::SetSharedMemoryMinimumPixels(0);
+  }
+};
+
+std::string PutModeName(const ::testing::TestParamInfo<PutMode>& info) {
+  switch (info.param) {
+    case PutMode::kPlain: return "Plain";
+    case PutMode::kShared: return "Shared";
+    case PutMode::kBySize: return "BySize";
+  }
+  return "";
+}
 
 }  // namespace
 
 TEST_P(X11HostPutTest, TheWindowShowsTheOffscreenRenderingAndOnlyDirtyPartsAreSentAgain) {
-  VSTGUI::X11::SetSharedMemoryAllowed(GetParam());
+  const PutMode mode = GetParam();
   embed();
-  EXPECT_EQ(stats().shared_memory, GetParam());
+  EXPECT_EQ(stats().shared_memory, mode != PutMode::kPlain);
   EXPECT_EQ(window_->width(), 800);
   EXPECT_EQ(window_->height(), 492);
   int max_difference = 0, differing = 0;
   compareWithRendering(&max_difference, &differing);
   EXPECT_LE(max_difference, 2);
   EXPECT_EQ(differing, 0);
+  // The whole first picture is large: it goes through the segment when
+  // there is one.
+  const auto first = stats();
+  switch (mode) {
+    case PutMode::kPlain: EXPECT_EQ(first.shared_put_requests, 0u); break;
+    case PutMode::kShared: EXPECT_EQ(first.shared_put_requests, first.put_requests); break;
+    case PutMode::kBySize: EXPECT_GE(first.shared_put_requests, 1u); break;
+  }
 
-  // The knob turns: only its part of the frame goes to the server.
+  // The knob turns: only its part of the frame goes to the server, through
+  // the segment only when every part is to go there.
   const auto before = stats();
   auto* knob = dynamic_cast<MyKnob*>(editor_->views().at("knob"));
   ASSERT_NE(knob, nullptr);
@@ -246,17 +275,53 @@ TEST_P(X11HostPutTest, TheWindowShowsTheOffscreenRenderingAndOnlyDirtyPartsAreSe
   const std::uint64_t sent = after.put_pixels - before.put_pixels;
   EXPECT_LT(sent, 800u * 492u / 4);
   EXPECT_GE(sent, 100u * 100u);  // at least the knob's disc
+  EXPECT_LT(sent, VSTGUI::X11::kSharedMemoryMinimumPixels);
+  const std::uint64_t shared_puts = after.shared_put_requests - before.shared_put_requests;
+  EXPECT_EQ(shared_puts, mode == PutMode::kShared ? after.put_requests - before.put_requests : 0u);
   compareWithRendering(&max_difference, &differing);
   EXPECT_LE(max_difference, 2);
   EXPECT_EQ(differing, 0);
   EXPECT_EQ(after.x_errors, 0u);
   std::vector<std::uint32_t> screen;
   ASSERT_TRUE(window_->capture(&screen));
-  SaveCapture(screen, window_->width(), window_->height(), GetParam() ? "x11_window_shm.png" : "x11_window.png");
+  const char* names[] = {"x11_window.png", "x11_window_shm.png", "x11_window_by_size.png"};
+  SaveCapture(screen, window_->width(), window_->height(), names[static_cast<int>(mode)]);
   releaseReference();
 }
 
-INSTANTIATE_TEST_SUITE_P(SharedMemoryAndPlainRequests, X11HostPutTest, ::testing::Values(true, false));
+INSTANTIATE_TEST_SUITE_P(SharedMemoryAndPlainRequests, X11HostPutTest,
+                         ::testing::Values(PutMode::kPlain, PutMode::kShared, PutMode::kBySize), PutModeName);
+
+TEST_F(X11HostTest, APartGoesThroughTheSegmentFromTheSmallestSizeThatGainsByIt) {
+  embed();
+  ASSERT_TRUE(stats().shared_memory);
+  // Full-width parts just below and at the size, and a small one.
+  const std::uint64_t minimum = VSTGUI::X11::kSharedMemoryMinimumPixels;
+  const int rows_at = static_cast<int>((minimum + 799) / 800);
+  struct Case {
+    VSTGUI::CRect part;
+    bool shared;
+  };
+  for (const Case& c : {Case{VSTGUI::CRect(0, 10, 800, 10 + rows_at - 1), false},
+                        Case{VSTGUI::CRect(0, 10, 800, 10 + rows_at), true},
+                        Case{VSTGUI::CRect(300, 300, 340, 340), false}, Case{VSTGUI::CRect(0, 0, 800, 492), true}}) {
+    SCOPED_TRACE(std::to_string(c.part.getWidth()) + "x" + std::to_string(c.part.getHeight()));
+    const auto before = stats();
+    editor_->frame()->invalidRect(c.part);
+    ASSERT_TRUE(pumpUntil([&] { return stats().put_pixels > before.put_pixels; }));
+    pumpFor(20);
+    const auto after = stats();
+    EXPECT_EQ(after.put_pixels - before.put_pixels,
+              static_cast<std::uint64_t>(c.part.getWidth() * c.part.getHeight()));
+    EXPECT_EQ(after.shared_put_requests - before.shared_put_requests, c.shared ? 1u : 0u);
+  }
+  int max_difference = 0, differing = 0;
+  compareWithRendering(&max_difference, &differing);
+  EXPECT_LE(max_difference, 2);
+  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(stats().x_errors, 0u);
+  releaseReference();
+}
 
 TEST_F(X11HostTest, ClicksReachTheWidgetsInFrameCoordinatesWithButtonsAndModifiers) {
   embed();
