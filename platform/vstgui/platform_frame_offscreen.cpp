@@ -66,17 +66,6 @@ class OffscreenPlatformFrame : public IPlatformFrame {
     for (const CRect& area : areas) frame_.drawRect(&context, area);
   }
 
-  bool getCurrentMousePosition(CPoint& where) const override {
-    if (!has_mouse_position_) return false;
-    where = mouse_position_;
-    return true;
-  }
-  void setCurrentMousePosition(const CPoint& where) override {
-    mouse_position_ = where;
-    has_mouse_position_ = true;
-  }
-  void forgetCurrentMousePosition() override { has_mouse_position_ = false; }
-
   Gdiplus::Bitmap* getOffscreenBitmap() override { return bitmap_.get(); }
 
  private:
@@ -85,8 +74,6 @@ class OffscreenPlatformFrame : public IPlatformFrame {
 
   std::unique_ptr<Gdiplus::Bitmap> bitmap_;
   std::vector<CRect> dirty_;
-  CPoint mouse_position_;
-  bool has_mouse_position_ = false;
 };
 
 }  // namespace

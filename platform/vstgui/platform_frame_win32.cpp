@@ -121,17 +121,6 @@ class Win32PlatformFrame : public IPlatformFrame, private Win32::WindowTarget {
     UpdateWindow(window_);
   }
 
-  bool getCurrentMousePosition(CPoint& where) const override {
-    if (!has_mouse_position_) return false;
-    where = mouse_position_;
-    return true;
-  }
-  void setCurrentMousePosition(const CPoint& where) override {
-    mouse_position_ = where;
-    has_mouse_position_ = true;
-  }
-  void forgetCurrentMousePosition() override { has_mouse_position_ = false; }
-
   Gdiplus::Bitmap* getOffscreenBitmap() override { return bitmap_.get(); }
 
   void statistics(Win32::FrameStatistics* out) const {
@@ -340,8 +329,6 @@ class Win32PlatformFrame : public IPlatformFrame, private Win32::WindowTarget {
   int width_ = 0;
   int height_ = 0;
   std::vector<PixelRect> dirty_;
-  CPoint mouse_position_;
-  bool has_mouse_position_ = false;
   Win32::FrameStatistics statistics_;
 };
 

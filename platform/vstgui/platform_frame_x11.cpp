@@ -174,17 +174,6 @@ class X11PlatformFrame : public IPlatformFrame, private X11::IEventHandler {
     paint();
   }
 
-  bool getCurrentMousePosition(CPoint& where) const override {
-    if (!has_mouse_position_) return false;
-    where = mouse_position_;
-    return true;
-  }
-  void setCurrentMousePosition(const CPoint& where) override {
-    mouse_position_ = where;
-    has_mouse_position_ = true;
-  }
-  void forgetCurrentMousePosition() override { has_mouse_position_ = false; }
-
   Gdiplus::Bitmap* getOffscreenBitmap() override { return bitmap_.get(); }
 
   void statistics(X11::FrameStatistics* out) const {
@@ -560,8 +549,6 @@ class X11PlatformFrame : public IPlatformFrame, private X11::IEventHandler {
   int height_ = 0;
   std::vector<PixelRect> dirty_;    // to draw and put
   std::vector<PixelRect> exposed_;  // to put
-  CPoint mouse_position_;
-  bool has_mouse_position_ = false;
   bool has_last_press_ = false;
   std::uint8_t last_press_button_ = 0;
   std::uint32_t last_press_time_ = 0;

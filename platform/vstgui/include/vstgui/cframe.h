@@ -33,13 +33,24 @@ class IPlatformFrame {
   virtual void invalidRect(const CRect& rect) = 0;
   // Redraws what was invalidated.
   virtual void idle() = 0;
-  virtual bool getCurrentMousePosition(CPoint& where) const = 0;
-  // Where mouse events were last seen (injected events report it here).
-  virtual void setCurrentMousePosition(const CPoint& where) = 0;
-  // The mouse left the frame.
-  virtual void forgetCurrentMousePosition() {}
+  // Where mouse events were last seen (every platform's events and injected
+  // ones report it here); false once the mouse left the frame.
+  bool getCurrentMousePosition(CPoint& where) const {
+    if (!has_mouse_position_) return false;
+    where = mouse_position_;
+    return true;
+  }
+  void setCurrentMousePosition(const CPoint& where) {
+    mouse_position_ = where;
+    has_mouse_position_ = true;
+  }
+  void forgetCurrentMousePosition() { has_mouse_position_ = false; }
   // The offscreen picture, when the platform draws into one; else null.
   virtual Gdiplus::Bitmap* getOffscreenBitmap() { return nullptr; }
+
+ protected:
+  CPoint mouse_position_;
+  bool has_mouse_position_ = false;
 };
 
 // Makes the platform part for a frame opened in a parent window of the given
