@@ -69,31 +69,14 @@ EditorWindow::~EditorWindow() {
 }
 
 tresult EditorWindow::embed(IPlugView* view) {
-  if (view == nullptr || view_ != nullptr || window_ == 0) return kInvalidArgument;
+  if (view == nullptr || view_.holds() || !window_) return kInvalidArgument;
   ViewRect size;
   if (view->getSize(&size) == kResultOk) resizeWindow(size.getWidth(), size.getHeight());
-  if (view->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID) != kResultTrue) return kResultFalse;
-  view->setFrame(frame_);
-  const tresult result = view->attached(reinterpret_cast<void*>(static_cast<std::uintptr_t>(window_)),
-                                        kPlatformTypeX11EmbedWindowID);
-  if (result != kResultTrue) {
-    view->setFrame(nullptr);
-    return result;
-  }
-  view->addRef();
-  view_ = view;
-  return result;
+  void* parent = reinterpret_cast<void*>(static_cast<std::uintptr_t>(window_));
+  return view_.attach(view, frame_, parent, kPlatformTypeX11EmbedWindowID);
 }
 
-tresult EditorWindow::remove() {
-  if (view_ == nullptr) return kResultFalse;
-  IPlugView* view = view_;
-  view_ = nullptr;
-  view->setFrame(nullptr);
-  const tresult result = view->removed();
-  view->release();
-  return result;
-}
+tresult EditorWindow::remove() { return view_.remove(); }
 
 void EditorWindow::destroyWindow() {
   if (window_ == 0) return;

@@ -156,30 +156,13 @@ EditorWindow::~EditorWindow() {
 }
 
 tresult EditorWindow::embed(IPlugView* view) {
-  if (view == nullptr || view_ != nullptr || window_ == nullptr) return kInvalidArgument;
+  if (view == nullptr || view_.holds() || !window_) return kInvalidArgument;
   ViewRect size;
   if (view->getSize(&size) == kResultOk) resizeWindow(size.getWidth(), size.getHeight());
-  if (view->isPlatformTypeSupported(kPlatformTypeHWND) != kResultTrue) return kResultFalse;
-  view->setFrame(frame_);
-  const tresult result = view->attached(window_, kPlatformTypeHWND);
-  if (result != kResultTrue) {
-    view->setFrame(nullptr);
-    return result;
-  }
-  view->addRef();
-  view_ = view;
-  return result;
+  return view_.attach(view, frame_, window_, kPlatformTypeHWND);
 }
 
-tresult EditorWindow::remove() {
-  if (view_ == nullptr) return kResultFalse;
-  IPlugView* view = view_;
-  view_ = nullptr;
-  view->setFrame(nullptr);
-  const tresult result = view->removed();
-  view->release();
-  return result;
-}
+tresult EditorWindow::remove() { return view_.remove(); }
 
 void EditorWindow::destroyWindow() {
   if (window_ == nullptr) return;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "vst3/hosting/run_loop.h"
+#include "vst3/hosting/plug_view_host.h"
 #include "vst3/iplugview.h"
 
 struct xcb_connection_t;
@@ -59,7 +60,7 @@ class EditorWindow {
   int height_ = 0;
   int resize_requests_ = 0;
   Frame* frame_ = nullptr;
-  IPlugView* view_ = nullptr;  // counted while embedded
+  PlugViewHost view_;  // the embedded view, counted
 };
 
 }  // namespace Linux

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "vst3/hosting/plug_view_host.h"
 #include "vst3/iplugview.h"
 
 namespace Steinberg {
@@ -76,7 +77,7 @@ class EditorWindow {
   int resize_requests_ = 0;
   std::uintptr_t gdiplus_token_ = 0;
   Frame* frame_ = nullptr;
-  IPlugView* view_ = nullptr;  // counted while embedded
+  PlugViewHost view_;  // the embedded view, counted
 };
 
 }  // namespace Win32
