@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "engine/mix_engine.h"
 #include "engine/realtime_processor.h"
@@ -23,9 +24,13 @@ void SanitizeBuffer(float limit, float* buffer, std::int32_t length) noexcept {
 }
 
 void SanitizeInputBuffer(float limit, float* buffer, std::int32_t length) noexcept {
+  // As SanitizeBuffer, by selects: |x| <= FLT_MAX is false for NaN and both
+  // infinities.
+  constexpr float kFinite = std::numeric_limits<float>::max();
   for (std::int32_t i = 0; i < length; ++i) {
     const float x = buffer[i];
-    buffer[i] = !std::isfinite(x) ? 0.0f : (x < -limit ? -limit : (x > limit ? limit : x));
+    const float clamped = std::min(std::max(x, -limit), limit);
+    buffer[i] = std::fabs(x) <= kFinite ? clamped : 0.0f;
   }
 }
 
