@@ -113,12 +113,14 @@ MixEngine::MixEngine(const MixEngineConfig& config) : config_(config) {
       halvex::HannWindow(n, h.data(), 1.0 / n);
       halvex::FftFirFilter filter(n);
       filter.SetFir(h.data(), h.data() + n);
+      filter.DropOwnScratch();  // they run on fir_workspace_
       env_prototypes.push_back(std::move(filter));
     }
     {
       const std::vector<float> k = GainKernel(2 * gain_len_ / d + 1, r);
       halvex::FftFirFilter filter(static_cast<std::int32_t>(k.size()));
       filter.SetFir(k.data(), k.data() + k.size());
+      filter.DropOwnScratch();
       gain_prototypes.push_back(std::move(filter));
     }
     delay_prototypes.emplace_back((env_len_ + gain_len_) / d);
@@ -127,10 +129,10 @@ MixEngine::MixEngine(const MixEngineConfig& config) : config_(config) {
   for (const auto& filter : gain_prototypes) fir_workspace_.Reserve(filter);
   for (std::int32_t ch = 0; ch < channels; ++ch) {
     for (std::int32_t b = 0; b < band_count; ++b) {
-      env_filters_.emplace_back(static_cast<std::size_t>(tracks), env_prototypes[static_cast<std::size_t>(b)]);
       gain_filters_.emplace_back(static_cast<std::size_t>(tracks), gain_prototypes[static_cast<std::size_t>(b)]);
       band_delays_.emplace_back(static_cast<std::size_t>(tracks), delay_prototypes[static_cast<std::size_t>(b)]);
     }
+    for (std::int32_t t = 0; t < tracks; ++t) env_filters_.emplace_back(env_prototypes);
   }
 
   env_ = halvex::AlignedBuffer<float>(static_cast<std::uint32_t>(band_count * tracks * (block_len_ / md)));
@@ -233,13 +235,14 @@ void MixEngine::ComputeEnvelopes(std::int32_t ch, std::int32_t t) {
   const auto band_count = static_cast<std::int32_t>(bands_.size());
   const std::int32_t m = block_len_ / config_.max_decimation;
   float* work = work_.data();
+  std::vector<halvex::FftFirFilter>& filters = env_filters_[static_cast<std::size_t>(ch * config_.track_count + t)];
   for (std::int32_t b = 0; b < band_count; ++b) {
     const std::int32_t d = band_configs_[b].decimation;
     const std::int32_t r = config_.max_decimation / d;
     const std::int32_t l = block_len_ / d;
     const Complex* z = band_signals_[t * band_count + b];
     for (std::int32_t i = 0; i < l; ++i) work[i] = z[i].real() * z[i].real() + z[i].imag() * z[i].imag();
-    env_filters_[ch * band_count + b][t].Process(work, work + l, work, fir_workspace_);
+    filters[b].Process(work, work + l, work, fir_workspace_);
     float* env = EnvRow(b, t);
     for (std::int32_t k = 0; k < m; ++k) env[k] = std::sqrt(std::max(work[k * r], 0.0f));
   }

@@ -39,25 +39,28 @@ FftFirFilter::FftFirFilter(int n) : FftFirFilter(n, TransformSize(n)) {}
 
 FftFirFilter::FftFirFilter(int n, int b)
     : taps_(n),
+      transform_size_(b),
       filter_spectrum_(std::make_shared<AlignedBuffer<std::complex<float>>>(static_cast<std::uint32_t>(b / 2 + 1))),
-      time_buffer_(static_cast<std::uint32_t>(b)),
       tail_(static_cast<std::uint32_t>(n - 1)),
-      real_dft_(b) {}
+      time_buffer_(static_cast<std::uint32_t>(b)),
+      real_dft_(std::in_place, b) {}
 
 FftFirFilter::FftFirFilter(FftFirFilter&& other) noexcept
     : taps_(std::exchange(other.taps_, 0)),
+      transform_size_(std::exchange(other.transform_size_, 0)),
       filter_spectrum_(std::move(other.filter_spectrum_)),
-      time_buffer_(std::move(other.time_buffer_)),
       tail_(std::move(other.tail_)),
-      real_dft_(std::move(other.real_dft_)) {}
+      time_buffer_(std::move(other.time_buffer_)),
+      real_dft_(std::exchange(other.real_dft_, std::nullopt)) {}
 
 FftFirFilter& FftFirFilter::operator=(FftFirFilter&& other) noexcept {
   if (this != &other) {
     taps_ = std::exchange(other.taps_, 0);
+    transform_size_ = std::exchange(other.transform_size_, 0);
     filter_spectrum_ = std::move(other.filter_spectrum_);
-    time_buffer_ = std::move(other.time_buffer_);
     tail_ = std::move(other.tail_);
-    real_dft_ = std::move(other.real_dft_);
+    time_buffer_ = std::move(other.time_buffer_);
+    real_dft_ = std::exchange(other.real_dft_, std::nullopt);
   }
   return *this;
 }
@@ -114,7 +117,13 @@ void FftFirFilter::ProcessPiece(const float* bg, int L, float* out, const Scratc
 }
 
 void FftFirFilter::Process(const float* bg, const float* ed, float* out) {
-  ProcessAll(bg, ed, out, Scratch{time_buffer_.data(), &real_dft_});
+  HALVEX_ASSERT(real_dft_.has_value());
+  ProcessAll(bg, ed, out, Scratch{time_buffer_.data(), &*real_dft_});
+}
+
+void FftFirFilter::DropOwnScratch() {
+  time_buffer_ = AlignedBuffer<float>();
+  real_dft_.reset();
 }
 
 void FftFirFilter::Process(const float* bg, const float* ed, float* out, FftFirWorkspace& workspace) {
