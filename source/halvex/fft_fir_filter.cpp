@@ -33,6 +33,16 @@ void Scale(const std::complex<float>* src, const float* __restrict gains, std::c
     d[2 * k + 1] = s[2 * k + 1] * gains[k];
   }
 }
+// The piece's convolution (L + t values at time) onto the owed tail: out
+// takes L samples, the tail the next t owed ones. The tail is zero past t up
+// to the transform size, so that each takes one pass: the sums with those
+// zeros are kept (x + 0 turns -0 into +0), and give the bits of adding into
+// a zero-filled output buffer. The tail is read ahead of where it is written.
+void OverlapAdd(const float* __restrict time, int L, float* tail, int t, float* __restrict out) {
+  for (int j = 0; j < L; ++j) out[j] = time[j] + tail[j];
+  for (int j = 0; j < t; ++j) tail[j] = tail[L + j] + time[L + j];
+}
+
 }  // namespace
 
 FftFirFilter::FftFirFilter(int n) : FftFirFilter(n, TransformSize(n)) {}
@@ -41,7 +51,7 @@ FftFirFilter::FftFirFilter(int n, int b)
     : taps_(n),
       transform_size_(b),
       filter_spectrum_(std::make_shared<AlignedBuffer<std::complex<float>>>(static_cast<std::uint32_t>(b / 2 + 1))),
-      tail_(static_cast<std::uint32_t>(n - 1)),
+      tail_(static_cast<std::uint32_t>(b)),
       time_buffer_(static_cast<std::uint32_t>(b)),
       real_dft_(std::in_place, b) {}
 
@@ -104,16 +114,7 @@ void FftFirFilter::ProcessPiece(const float* bg, int L, float* out, const Scratc
                  b / 2 + 1);
   scratch.dft->Backward(spectrum, time);
 
-  // Overlap-add on the owed tail. Sums with a zero are kept (x + 0 turns -0
-  // into +0) so the bits match a zero-filled output buffer.
-  const int t = n - 1;
-  float* tail = tail_.data();
-  const int owed = L < t ? L : t;
-  for (int j = 0; j < owed; ++j) out[j] = time[j] + tail[j];
-  for (int j = owed; j < L; ++j) out[j] = time[j] + 0.0f;
-  const int kept = t - L > 0 ? t - L : 0;
-  for (int j = 0; j < kept; ++j) tail[j] = tail[L + j] + time[L + j];
-  for (int j = kept; j < t; ++j) tail[j] = time[L + j] + 0.0f;
+  OverlapAdd(time, L, tail_.data(), n - 1, out);
 }
 
 void FftFirFilter::Process(const float* bg, const float* ed, float* out) {

@@ -72,7 +72,8 @@ class FftFirFilter {
   // shared one gives this filter a spectrum of its own.
   std::shared_ptr<AlignedBuffer<std::complex<float>>> filter_spectrum_;
   // The part of the output still owed by earlier pieces: taps - 1 samples
-  // that the next piece's convolution adds to.
+  // that the next piece's convolution adds to, then zeros up to the
+  // transform size.
   AlignedBuffer<float> tail_;
   // The own scratch, for Process without a workspace (none once dropped).
   AlignedBuffer<float> time_buffer_;
