@@ -101,6 +101,7 @@ FirFilterBank::FirFilterBank(const std::vector<BandConfig>& bands) {
   for (const BandConfig& band_config : bands) {
     Band band;
     band.decimation = band_config.decimation;
+    band.decimation_shift = std::countr_zero(static_cast<unsigned>(band.decimation));
     const float frac = band_config.frequency - std::floor(band_config.frequency);
     // Kept modulo E: a fraction just below 1 rounds to 1 in single precision.
     band.bin_shift = static_cast<int>(std::floor(static_cast<float>(E) * frac)) % E;
@@ -349,18 +350,20 @@ void FirFilterBank::AnalyzeWith(const float* bg, const float* ed, std::complex<f
     for (std::size_t b = 0; b < bands.size(); ++b) {
       const Band& band = bands[b];
       const int decimation = band.decimation;
-      const int band_size = extended / decimation;
+      const int log2 = band.decimation_shift;
+      const int band_size = extended >> log2;
       const int shift = band.bin_shift;
       const int band_start = shift & (band_size - 1);
       if (b + 1 < bands.size()) {
         // The next band's overlap and output lie apart from this one's; the
         // transform below hides their misses.
         const int next_decimation = bands[b + 1].decimation;
+        const int next_log2 = bands[b + 1].decimation_shift;
         PrefetchForWrite(decimated_output_buffers_[b + 1].data(),
-                         static_cast<std::size_t>((max_fir - 1 + next_decimation - 1) / next_decimation) *
+                         static_cast<std::size_t>((max_fir - 1 + next_decimation - 1) >> next_log2) *
                              sizeof(Complex));
-        PrefetchForWrite(out[b + 1] + done / next_decimation,
-                         static_cast<std::size_t>(length / next_decimation) * sizeof(Complex));
+        PrefetchForWrite(out[b + 1] + (done >> next_log2),
+                         static_cast<std::size_t>(length >> next_log2) * sizeof(Complex));
       }
       const Complex* piece = scratch.band;
       if (b < batched) {
@@ -377,9 +380,9 @@ void FirFilterBank::AnalyzeWith(const float* bg, const float* ed, std::complex<f
       // 1e-6 of the peak for the narrow bands decimated by 64 at 883 taps.
       // length is a multiple of decimation, so what stays owed is
       // ceil((max_fir - 1) / decimation).
-      const int head = length / decimation;
-      const int tail = (span + decimation - 1) / decimation;
-      AddPending(piece, head, decimated_output_buffers_[b].data(), tail - head, out[b] + done / decimation);
+      const int head = length >> log2;
+      const int tail = (span + decimation - 1) >> log2;
+      AddPending(piece, head, decimated_output_buffers_[b].data(), tail - head, out[b] + (done >> log2));
     }
 
     // Pieces are multiples of the largest decimation, which divides extended.
@@ -417,21 +420,20 @@ void FirFilterBank::SynthesizeWith(const std::complex<float>* const* in, int len
     }
     for (std::size_t b = 0; b < bands.size(); ++b) {
       const Band& band = bands[b];
-      const int decimation = band.decimation;
-      const int band_size = extended / decimation;
+      const int log2 = band.decimation_shift;
+      const int band_size = extended >> log2;
       const int shift = band.bin_shift;
       const int band_start = shift & (band_size - 1);
-      const int count = length / decimation;
+      const int count = length >> log2;
       if (b + 1 < bands.size()) {
-        const int next_decimation = bands[b + 1].decimation;
-        PrefetchForWrite(in[b + 1] + done / next_decimation,
-                         static_cast<std::size_t>(length / next_decimation) * sizeof(Complex));
+        const int next_log2 = bands[b + 1].decimation_shift;
+        PrefetchForWrite(in[b + 1] + (done >> next_log2), static_cast<std::size_t>(length >> next_log2) * sizeof(Complex));
       }
       const Complex* band_spectrum = scratch.band_spectrum;
       if (b < batched) {
         band_spectrum += b * static_cast<std::size_t>(band_size);
       } else {
-        if (count > 0) ippsCopy_32fc(Ipp(in[b] + done / decimation), Ipp(scratch.band), count);
+        if (count > 0) ippsCopy_32fc(Ipp(in[b] + (done >> log2)), Ipp(scratch.band), count);
         if (band_size - count > 0) ippsZero_32fc(Ipp(scratch.band + count), band_size - count);
         band_dfts_[b]->Forward(scratch.band, scratch.band_spectrum);
       }
