@@ -25,8 +25,7 @@ using ComplexProductOp = IppStatus (*)(const Ipp32fc*, const Ipp32fc*, Ipp32fc*,
 
 // Op(source[(source_start + j) mod source_size], filter[j]) into
 // target[(target_start + j) mod target_size] for j < count, in pieces that end
-// where either index wraps (sizes are powers of two): Mul stores the product,
-// AddProduct adds it.
+// where either index wraps (sizes are powers of two).
 template <ComplexProductOp Op>
 void ApplyWrapped(const Complex* source, int source_start, int source_size, const Complex* filter, Complex* target,
                   int target_start, int target_size, int count) {
@@ -36,6 +35,25 @@ void ApplyWrapped(const Complex* source, int source_start, int source_size, cons
     const int target_index = (target_start + j) & (target_size - 1);
     const int piece = std::min({count - j, source_size - source_index, target_size - target_index});
     Op(Ipp(source + source_index), Ipp(filter + j), Ipp(target + target_index), piece);
+    j += piece;
+  }
+}
+
+// ippsAddProduct_32fc(source[(source_start + j) mod source_size], filter[j])
+// into bin (target_start + j) mod target_size of a spectrum held in two
+// parts: bins up to target_size / 2 at lower, the others at upper (indexed
+// by bin), in pieces that end where an index wraps or the parts meet.
+void AddProductWrappedSplit(const Complex* source, int source_start, int source_size, const Complex* filter,
+                            Complex* lower, Complex* upper, int target_start, int target_size, int count) {
+  const int half = target_size / 2;
+  int j = 0;
+  while (j < count) {
+    const int source_index = (source_start + j) & (source_size - 1);
+    const int target_index = (target_start + j) & (target_size - 1);
+    const int target_end = target_index <= half ? half + 1 : target_size;
+    const int piece = std::min({count - j, source_size - source_index, target_end - target_index});
+    Complex* target = (target_index <= half ? lower : upper) + target_index;
+    ippsAddProduct_32fc(Ipp(source + source_index), Ipp(filter + j), Ipp(target), piece);
     j += piece;
   }
 }
@@ -397,7 +415,13 @@ void FirFilterBank::SynthesizeWith(const std::complex<float>* const* in, int len
   const int extended = extended_size_;
   const int max_fir = max_fir_size_;
   const std::vector<Band>& bands = this->bands();
-  Complex* spectrum = scratch.spectrum;
+  // The lower half of the spectrum is built in the inverse transform's own
+  // work area, where it runs without copying it first; the windows' bins
+  // above the half stay in the scratch spectrum, at their own index.
+  HALVEX_ASSERT(scratch.real_dft->work().size() >=
+                static_cast<std::int32_t>((extended / 2 + 1) * sizeof(Complex)));
+  Complex* spectrum = reinterpret_cast<Complex*>(scratch.real_dft->work().data());
+  Complex* upper = scratch.spectrum;
   int done = 0;
   while (done < len) {
     const int length = std::min(max_process_len_, len - done);
@@ -405,7 +429,7 @@ void FirFilterBank::SynthesizeWith(const std::complex<float>* const* in, int len
 
     // Only the lower half and the windows' upper bins are ever read.
     ippsZero_32fc(Ipp(spectrum), extended / 2 + 1);
-    for (const auto& [first, last] : upper_bins_) ippsZero_32fc(Ipp(spectrum + first), last - first);
+    for (const auto& [first, last] : upper_bins_) ippsZero_32fc(Ipp(upper + first), last - first);
     const auto batched = static_cast<std::size_t>(batch_bands_);
     if (batched > 0) {
       const int decimation = bands[0].decimation;
@@ -437,8 +461,8 @@ void FirFilterBank::SynthesizeWith(const std::complex<float>* const* in, int len
         if (band_size - count > 0) ippsZero_32fc(Ipp(scratch.band + count), band_size - count);
         band_dfts_[b]->Forward(scratch.band, scratch.band_spectrum);
       }
-      ApplyWrapped<ippsAddProduct_32fc>(band_spectrum, band_start, band_size, band.synthesis_filter.data(), spectrum,
-                                        shift, extended, band_size);
+      AddProductWrappedSplit(band_spectrum, band_start, band_size, band.synthesis_filter.data(), spectrum, upper,
+                             shift, extended, band_size);
     }
 
     // Spectrum of the real part: bin k = 0.5 * (S[k] + conj(S[extended - k])).
@@ -446,7 +470,7 @@ void FirFilterBank::SynthesizeWith(const std::complex<float>* const* in, int len
     for (const auto& [first, last] : upper_bins_) {
       for (int u = first; u < last; ++u) {
         Complex& lo = spectrum[extended - u];
-        lo = Complex(lo.real() + spectrum[u].real(), lo.imag() - spectrum[u].imag());
+        lo = Complex(lo.real() + upper[u].real(), lo.imag() - upper[u].imag());
       }
     }
     if (extended / 2 > 1) ippsMulC_32f_I(0.5f, reinterpret_cast<float*>(spectrum + 1), 2 * (extended / 2 - 1));
