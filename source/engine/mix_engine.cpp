@@ -21,6 +21,21 @@ std::int32_t SmoothingLength(std::int32_t sample_rate, float time, std::int32_t 
   return m * static_cast<std::int32_t>(num / static_cast<std::uint32_t>(m));
 }
 
+// Adds a track's envelope energy and keeps the loudest track of each point
+// (the lower of equals). The winner is chosen by a mask, not a branch (which
+// the compiler would make of a select), so that the loop vectorises.
+void AddTrackPeak(const float* __restrict env, std::int32_t m, std::int32_t t, float* __restrict energy,
+                  float* __restrict peak, std::int32_t* __restrict winner) {
+  for (std::int32_t k = 0; k < m; ++k) {
+    const float e = env[k];
+    const float p = peak[k];
+    energy[k] += e * e;
+    const std::int32_t louder = e > p ? -1 : 0;
+    winner[k] = (t & louder) | (winner[k] & ~louder);
+    peak[k] = e > p ? e : p;
+  }
+}
+
 }  // namespace
 
 std::vector<float> GainKernel(std::int32_t n, std::int32_t r) {
@@ -268,15 +283,7 @@ void MixEngine::ProcessBand(std::int32_t ch, std::int32_t b) {
   std::fill(peak, peak + m, 0.0f);
   std::fill(winner, winner + m, -1);
   for (std::int32_t t = 0; t < tracks; ++t) {
-    if (!active[t * channels]) continue;
-    const float* env = EnvRow(b, t);
-    for (std::int32_t k = 0; k < m; ++k) {
-      energy_in[k] += env[k] * env[k];
-      if (env[k] > peak[k]) {
-        peak[k] = env[k];
-        winner[k] = t;
-      }
-    }
+    if (active[t * channels]) AddTrackPeak(EnvRow(b, t), m, t, energy_in, peak, winner);
   }
   for (std::int32_t k = 0; k < m; ++k) peak[k] = 1.0f / (peak[k] + 1e-37f);
 
