@@ -198,6 +198,11 @@ TEST_F(ChartPaint, CorruptLevelsAndSpeedLeaveTheCanvasFinite) {
 // The painter writes one row of the band's gradient itself; GDI+'s line
 // gradient with the same preset stops must give the same colours, to a level.
 TEST_F(ChartPaint, GradientRowIsTheLineGradientsRow) {
+#if defined(_WIN32)
+  // Wine's line gradient takes coincident stops otherwise and lands several
+  // levels off between stops even where two colours alone agree.
+  if (hx_win32::RunningUnderWine()) GTEST_SKIP() << "Wine's GDI+ interpolates preset stops its own way";
+#endif
   constexpr int kW = 570;
   struct Case {
     const char* name;
@@ -255,9 +260,8 @@ TEST_F(ChartPaint, GradientRowIsTheLineGradientsRow) {
     }
     GdipBitmapUnlockBits(row, &data);
     GdipDisposeImage(reinterpret_cast<GpImage*>(row));
-    // Windows' GDI+ interpolates and rounds in its own way; still within a level or two.
 #if defined(_WIN32)
-    EXPECT_LE(worst, 2);
+    EXPECT_LE(worst, 2);  // Windows rounds in its own way
 #else
     EXPECT_LE(worst, 1);
 #endif
