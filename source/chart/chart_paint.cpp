@@ -11,11 +11,11 @@
 
 #if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
 #include <emmintrin.h>
-#include <immintrin.h>
 #define ORVANTO_CHART_SSE2 1
 #endif
 
 #include "chart/chart_paint.h"
+#include "chart/cpu_clones.h"
 #include "chart/chart_state.h"
 
 namespace orvanto {
@@ -114,12 +114,9 @@ std::size_t BlendBlocksSse2(float* canvas, const unsigned char* in, std::size_t 
 }
 #endif
 
-// Where the platform picks between clones at load time (ELF ifuncs, GCC;
-// clang 14 and the sanitizer builds keep one version), the blend has an AVX2
-// version doing eight floats at a time: the same operations in the same
-// order (no fused multiply-add), so the same floats.
-#if defined(ORVANTO_CHART_SSE2) && defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && \
-    defined(__ELF__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// The blend's AVX2 version does eight floats at a time: the same operations
+// in the same order (no fused multiply-add), so the same floats.
+#if defined(ORVANTO_CHART_SSE2) && defined(ORVANTO_CHART_CLONES)
 #define ORVANTO_CHART_PAINT_AVX2 1
 
 __attribute__((target("default"))) std::size_t BlendBlocks(float* canvas, const unsigned char* in,
