@@ -1,5 +1,6 @@
 #include "chart/channel_color.h"
 
+#include <array>
 #include <cmath>
 
 namespace orvanto {
@@ -39,13 +40,24 @@ std::uint8_t ColourByte(float v) {
   return static_cast<std::uint8_t>(scaled);
 }
 
-}  // namespace
-
-ArgbBytes ChannelColor(int track) {
+ArgbBytes ComputeChannelColor(int track) {
   const float hue = static_cast<float>(static_cast<double>(track) * 1080.0 * 0.03125);
   float r = 0.0f, g = 0.0f, b = 0.0f;
   HsvToRgb(hue, 0.6f, 1.0f, r, g, b);
   return ArgbBytes{255, ColourByte(r), ColourByte(g), ColourByte(b)};
+}
+
+}  // namespace
+
+ArgbBytes ChannelColor(int track) {
+  // The painter asks for a colour per gradient stop, every frame.
+  static const std::array<ArgbBytes, 32> tracks = [] {
+    std::array<ArgbBytes, 32> table;
+    for (int t = 0; t < 32; ++t) table[t] = ComputeChannelColor(t);
+    return table;
+  }();
+  if (track >= 0 && track < 32) return tracks[track];
+  return ComputeChannelColor(track);
 }
 
 }  // namespace orvanto

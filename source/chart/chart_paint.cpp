@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <type_traits>
 #include <vector>
 
 #if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
@@ -16,6 +15,7 @@
 #endif
 
 #include "chart/chart_paint.h"
+#include "chart/cpu_clones.h"
 #include "chart/chart_state.h"
 
 namespace orvanto {
@@ -28,7 +28,6 @@ static_assert(sizeof(CurvePoint) == sizeof(GpPointF), "curves are handed to GDI+
 namespace {
 
 GpImage* AsImage(GpBitmap* bitmap) { return reinterpret_cast<GpImage*>(bitmap); }
-GpBrush* AsBrush(GpLineGradient* brush) { return reinterpret_cast<GpBrush*>(brush); }
 
 // Weight of curve c (32 = the summary) for the hovered track; 0 skips it.
 float CurveWeight(int curve, int hovered) {
@@ -48,8 +47,9 @@ bool AllBelowChart(const Curve& a, const Curve& b) {
 struct PaintBitmap {
   GpBitmap* bitmap = nullptr;
   // One row of the chart's width: a band's gradient depends on x only, so it
-  // is drawn once into this row and tiled down the chart. Filling the band
-  // with the gradient itself gives the same pixels at several times the cost.
+  // is written once into this row and tiled down the chart. Filling the band
+  // with a line gradient gives the same pixels (to a level) at several times
+  // the cost, and a line gradient of 47 stops costs more than the band itself.
   GpBitmap* row = nullptr;
   int width = 0;
   int height = 0;
@@ -87,13 +87,12 @@ void BytesToUnitFloats(const unsigned char* in, float* out, std::size_t count) {
   for (; i < count; ++i) out[i] = static_cast<float>(in[i]) * kScale;
 }
 
-// canvas = keep x canvas + take x byte / 255: Blend over BytesToUnitFloats's
-// values, the same operations in the same order, without the float layer.
-void BlendBytes(float* canvas, const unsigned char* in, std::size_t count, float keep, float take) {
-  constexpr float kScale = 0.003921569f;
-  std::size_t i = 0;
+constexpr float kByteScale = 0.003921569f;
+
 #if defined(ORVANTO_CHART_SSE2)
-  const __m128 scale = _mm_set1_ps(kScale);
+// Sixteen bytes at a time; returns how many were blended.
+std::size_t BlendBlocksSse2(float* canvas, const unsigned char* in, std::size_t count, float keep, float take) {
+  const __m128 scale = _mm_set1_ps(kByteScale);
   const __m128 k = _mm_set1_ps(keep);
   const __m128 t = _mm_set1_ps(take);
   const __m128i zero = _mm_setzero_si128();
@@ -101,6 +100,7 @@ void BlendBytes(float* canvas, const unsigned char* in, std::size_t count, float
     const __m128 l = _mm_mul_ps(_mm_cvtepi32_ps(quad), scale);
     _mm_storeu_ps(c, _mm_add_ps(_mm_mul_ps(k, _mm_loadu_ps(c)), _mm_mul_ps(t, l)));
   };
+  std::size_t i = 0;
   for (; i + 16 <= count; i += 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
     const __m128i lo = _mm_unpacklo_epi8(bytes, zero);
@@ -110,28 +110,106 @@ void BlendBytes(float* canvas, const unsigned char* in, std::size_t count, float
     step(canvas + i + 8, _mm_unpacklo_epi16(hi, zero));
     step(canvas + i + 12, _mm_unpackhi_epi16(hi, zero));
   }
+  return i;
+}
 #endif
-  for (; i < count; ++i) {
-    const float l = static_cast<float>(in[i]) * kScale;
+
+// The blend's AVX2 version does eight floats at a time: the same operations
+// in the same order (no fused multiply-add), so the same floats.
+#if defined(ORVANTO_CHART_SSE2) && defined(ORVANTO_CHART_CLONES)
+#define ORVANTO_CHART_PAINT_AVX2 1
+
+__attribute__((target("default"))) std::size_t BlendBlocks(float* canvas, const unsigned char* in,
+                                                           std::size_t count, float keep, float take) {
+  return BlendBlocksSse2(canvas, in, count, keep, take);
+}
+
+__attribute__((target("avx2"))) std::size_t BlendBlocks(float* canvas, const unsigned char* in, std::size_t count,
+                                                        float keep, float take) {
+  const __m256 scale = _mm256_set1_ps(kByteScale);
+  const __m256 k = _mm256_set1_ps(keep);
+  const __m256 t = _mm256_set1_ps(take);
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m128i eight = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + i));
+    const __m256 l = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(eight)), scale);
+    _mm256_storeu_ps(canvas + i, _mm256_add_ps(_mm256_mul_ps(k, _mm256_loadu_ps(canvas + i)), _mm256_mul_ps(t, l)));
+  }
+  return i;
+}
+#endif
+
+}  // namespace
+
+void BlendBytesPortable(float* canvas, const unsigned char* in, std::size_t count, float keep, float take) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const float l = static_cast<float>(in[i]) * kByteScale;
     canvas[i] = keep * canvas[i] + take * l;
   }
 }
 
-// The stops' colours are 32-bit words; GDI+'s ARGB is the same width but
-// unsigned long on Win32, so there they are copied.
-template <typename Colour>
-void SetPresetBlend(GpLineGradient* brush, const std::vector<Colour>& colours, const std::vector<float>& positions) {
-  static_assert(sizeof(ARGB) == sizeof(Colour));
-  const INT count = static_cast<INT>(colours.size());
-  if constexpr (std::is_same_v<ARGB, Colour>) {
-    GdipSetLinePresetBlend(brush, colours.data(), positions.data(), count);
-  } else {
-    const std::vector<ARGB> copy(colours.begin(), colours.end());
-    GdipSetLinePresetBlend(brush, copy.data(), positions.data(), count);
-  }
+void BlendBytes(float* canvas, const unsigned char* in, std::size_t count, float keep, float take) {
+  std::size_t i = 0;
+#if defined(ORVANTO_CHART_PAINT_AVX2)
+  i = BlendBlocks(canvas, in, count, keep, take);
+#elif defined(ORVANTO_CHART_SSE2)
+  i = BlendBlocksSse2(canvas, in, count, keep, take);
+#endif
+  BlendBytesPortable(canvas + i, in + i, count - i, keep, take);
 }
 
-}  // namespace
+void GradientRow(const GradientStops& stops, int width, std::uint32_t* row) {
+  const std::size_t n = std::min(stops.positions.size(), stops.colours.size());
+  if (width <= 0) return;
+  if (n == 0) {
+    std::fill(row, row + width, 0u);
+    return;
+  }
+  // Channels in word order (blue, green, red, alpha), interpolated straight
+  // and premultiplied per pixel, as GDI+ does.
+  const auto straight = [](std::uint32_t c, float* v) {
+    for (int ch = 0; ch < 4; ++ch) v[ch] = static_cast<float>((c >> (8 * ch)) & 0xffu);
+  };
+  bool opaque = true;
+  for (std::size_t k = 0; k < n; ++k) opaque = opaque && (stops.colours[k] >> 24) == 0xffu;
+  const float scale = 1.0f / static_cast<float>(width);
+  std::size_t k = 0;  // the last stop at or before the pixel centre
+  int i = 0;
+  while (i < width) {
+    float t = (static_cast<float>(i) + 0.5f) * scale;
+    while (k + 1 < n && stops.positions[k + 1] <= t) ++k;
+    // The pixels up to the next stop share one interval.
+    float from[4], step[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    straight(stops.colours[k], from);
+    float start = stops.positions[k];
+    int end = width;
+    if (k + 1 < n) {
+      const float next = stops.positions[k + 1];
+      float to[4];
+      straight(stops.colours[k + 1], to);
+      if (next > start) {
+        for (int ch = 0; ch < 4; ++ch) step[ch] = (to[ch] - from[ch]) / (next - start);
+      }
+      // The first pixel whose centre reaches the next stop.
+      end = std::clamp(static_cast<int>(next * static_cast<float>(width) - 0.5f), i + 1, width);
+      while (end > i + 1 && (static_cast<float>(end - 1) + 0.5f) * scale >= next) --end;
+      while (end < width && (static_cast<float>(end) + 0.5f) * scale < next) ++end;
+    }
+    if (t < start) start = t;  // before the first stop: its colour
+    for (; i < end; ++i) {
+      t = (static_cast<float>(i) + 0.5f) * scale;
+      const float d = t - start;
+      float v[4];
+      for (int ch = 0; ch < 4; ++ch) v[ch] = from[ch] + step[ch] * d;
+      if (!opaque) {
+        for (int ch = 0; ch < 3; ++ch) v[ch] *= v[3] * (1.0f / 255.0f);
+      }
+      std::uint32_t word = 0;
+      for (int ch = 0; ch < 4; ++ch) word |= static_cast<std::uint32_t>(static_cast<int>(v[ch] + 0.5f)) << (8 * ch);
+      row[i] = word;
+    }
+  }
+}
 
 void BitmapToFloatRgba(GpImage* image, halvex::vst::FloatRgbaImage& target) {
   UINT w = 0, h = 0;
@@ -186,14 +264,7 @@ void ChartState::paint() {
   }
   GpBitmap* bitmap = paint_bitmap_->bitmap;
   GpGraphics* graphics = nullptr;
-  GpGraphics* row_graphics = nullptr;
-  if (paint_bitmap_->row && GdipGetImageGraphicsContext(AsImage(paint_bitmap_->row), &row_graphics) == Ok &&
-      row_graphics) {
-    // The same pixel centres as the chart's graphics; the row is overwritten whole.
-    GdipSetPixelOffsetMode(row_graphics, PixelOffsetModeHalf);
-    GdipSetCompositingMode(row_graphics, CompositingModeSourceCopy);
-  }
-  if (bitmap && row_graphics && GdipGetImageGraphicsContext(AsImage(bitmap), &graphics) == Ok && graphics) {
+  if (bitmap && paint_bitmap_->row && GdipGetImageGraphicsContext(AsImage(bitmap), &graphics) == Ok && graphics) {
     GdipGraphicsClear(graphics, 0);
     GdipSetPixelOffsetMode(graphics, PixelOffsetModeHalf);
     GdipSetSmoothingMode(graphics, SmoothingModeAntiAlias);
@@ -220,23 +291,23 @@ void ChartState::paint() {
       GdipClosePathFigures(path);
 
       const GradientStops stops = ComputeStops(stats, c, weight, w, h);
-      const GpPointF from(0.0f, 0.0f), to(static_cast<REAL>(w), 0.0f);
-      GpLineGradient* brush = nullptr;
-      if (GdipCreateLineBrush(&from, &to, 0xff000000u, 0xff000000u, WrapModeTile, &brush) == Ok && brush) {
-        SetPresetBlend(brush, stops.colours, stops.positions);
-        GpTexture* texture = nullptr;
-        if (GdipFillRectangleI(row_graphics, AsBrush(brush), 0, 0, w, 1) == Ok &&
-            GdipCreateTexture(AsImage(paint_bitmap_->row), WrapModeTile, &texture) == Ok && texture) {
-          GdipFillPath(graphics, reinterpret_cast<GpBrush*>(texture), path);
-          GdipDeleteBrush(reinterpret_cast<GpBrush*>(texture));
-        }
-        GdipDeleteBrush(AsBrush(brush));
+      BitmapData row{};
+      const GpRect row_rect(0, 0, w, 1);
+      if (GdipBitmapLockBits(paint_bitmap_->row, &row_rect, ImageLockModeWrite, PixelFormat32bppPARGB, &row) != Ok) {
+        GdipDeletePath(path);
+        continue;
+      }
+      GradientRow(stops, w, static_cast<std::uint32_t*>(row.Scan0));
+      GdipBitmapUnlockBits(paint_bitmap_->row, &row);
+      GpTexture* texture = nullptr;
+      if (GdipCreateTexture(AsImage(paint_bitmap_->row), WrapModeTile, &texture) == Ok && texture) {
+        GdipFillPath(graphics, reinterpret_cast<GpBrush*>(texture), path);
+        GdipDeleteBrush(reinterpret_cast<GpBrush*>(texture));
       }
       GdipDeletePath(path);
     }
     GdipDeleteGraphics(graphics);
   }
-  if (row_graphics) GdipDeleteGraphics(row_graphics);
 
   const double a = FadeFactor(elapsed_, persistence_);
   const float keep = static_cast<float>(a);

@@ -11,6 +11,7 @@
 #define ORVANTO_CHART_VIEW_SSE 1
 #endif
 
+#include "chart/cpu_clones.h"
 #include "chart/curve_smoothing.h"
 #include "halvex/hidden.h"
 #include "halvex/vst/gui/resource_cache.h"
@@ -111,15 +112,12 @@ inline __m128i ClampToBytes(__m128 v) {
 }
 #endif
 
-// Where the platform picks between clones at load time (ELF ifuncs, GCC;
-// clang 14 and the sanitizer builds keep one version), the byte composite
-// has an AVX2 version doing eight floats at a time. It gives the same bytes:
-// the same operations in the same order, and the processor's reciprocal
-// square root estimate is the same table at either width.
-#if defined(ORVANTO_CHART_VIEW_SSE) && defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && \
-    defined(__ELF__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// The byte composite's AVX2 version does eight floats at a time. It gives
+// the same bytes: the same operations in the same order, and the
+// processor's reciprocal square root estimate is the same table at either
+// width.
+#if defined(ORVANTO_CHART_VIEW_SSE) && defined(ORVANTO_CHART_CLONES)
 #define ORVANTO_CHART_VIEW_AVX2 1
-#include <immintrin.h>
 
 __attribute__((target("default"))) std::size_t ComposeBlocks(const float* layer, const float* background,
                                                              std::uint8_t* out, std::size_t count, float scale) {

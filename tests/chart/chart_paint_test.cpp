@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
@@ -194,69 +195,94 @@ TEST_F(ChartPaint, CorruptLevelsAndSpeedLeaveTheCanvasFinite) {
   EXPECT_GT(Pixel(s, 285, RowAt(-20.5))[3], 0.9f);
 }
 
-// The painter tiles one row of the band's gradient instead of filling with
-// the gradient itself; the bytes must be the same.
-TEST_F(ChartPaint, GradientRowTexturePaintsTheGradientsBytes) {
-  constexpr int kW = 570, kH = 320;
-  std::vector<ARGB> colours;
-  std::vector<REAL> positions;
-  for (int i = 0; i < 49; ++i) {
-    colours.push_back(ChannelColor(i % 32).argb() & (i % 3 ? 0xff7f7f7fu : 0xffffffffu));
-    positions.push_back(i < 3 ? 0.0f : i > 45 ? 1.0f : (i - 2) / 44.0f);
+// The painter writes one row of the band's gradient itself; GDI+'s line
+// gradient with the same preset stops must give the same colours, to a level.
+TEST_F(ChartPaint, GradientRowIsTheLineGradientsRow) {
+#if defined(_WIN32)
+  // Wine's line gradient takes coincident stops otherwise and lands several
+  // levels off between stops even where two colours alone agree.
+  if (hx_win32::RunningUnderWine()) GTEST_SKIP() << "Wine's GDI+ interpolates preset stops its own way";
+#endif
+  constexpr int kW = 570;
+  struct Case {
+    const char* name;
+    std::vector<ARGB> colours;
+    std::vector<REAL> positions;
+  };
+  std::vector<Case> cases;
+  {
+    // The painter's shape: stops at band centres, the first and last
+    // repeated at 0 and 1, some clamped onto the ends.
+    Case c{"bands", {}, {}};
+    for (int i = 0; i < 49; ++i) {
+      c.colours.push_back(ChannelColor(i % 32).argb() & (i % 3 ? 0xff7f7f7fu : 0xffffffffu));
+      c.positions.push_back(i < 3 ? 0.0f : i > 45 ? 1.0f : (i - 2) / 44.0f);
+    }
+    cases.push_back(c);
   }
-  std::vector<GpPointF> band;  // a wavy ribbon, partly outside the bitmap
-  for (int i = 0; i <= 45; ++i) band.emplace_back(-20.0f + 13.5f * i, 150.0f + 60.0f * std::sin(0.2f * i));
-  for (int i = 45; i >= 0; --i) band.emplace_back(-20.0f + 13.5f * i, 157.0f + 60.0f * std::sin(0.2f * i + 0.3f));
-  std::vector<unsigned char> bytes[2];
-  for (int mode = 0; mode < 2; ++mode) {
-    GpBitmap* bitmap = nullptr;
-    ASSERT_EQ(GdipCreateBitmapFromScan0(kW, kH, 0, PixelFormat32bppPARGB, nullptr, &bitmap), Ok);
+  cases.push_back({"two", {0xff000000u, 0xffffffffu}, {0.0f, 1.0f}});
+  cases.push_back({"steps", {0xffff0000u, 0xffff0000u, 0xff0000ffu, 0xff00ff00u}, {0.0f, 0.3f, 0.3f, 1.0f}});
+  cases.push_back({"narrow", {0xff102030u, 0xfff0e0d0u, 0xff405060u, 0xff000000u}, {0.0f, 0.5f, 0.5005f, 1.0f}});
+  cases.push_back({"translucent", {0x80ff8000u, 0x20ffffffu, 0xff000000u}, {0.0f, 0.4f, 1.0f}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GradientStops stops;
+    stops.positions = c.positions;
+    stops.colours.assign(c.colours.begin(), c.colours.end());
+    std::vector<std::uint32_t> ours(kW);
+    GradientRow(stops, kW, ours.data());
+
+    GpBitmap* row = nullptr;
+    ASSERT_EQ(GdipCreateBitmapFromScan0(kW, 1, 0, PixelFormat32bppPARGB, nullptr, &row), Ok);
     GpGraphics* g = nullptr;
-    ASSERT_EQ(GdipGetImageGraphicsContext(reinterpret_cast<GpImage*>(bitmap), &g), Ok);
+    ASSERT_EQ(GdipGetImageGraphicsContext(reinterpret_cast<GpImage*>(row), &g), Ok);
     GdipSetPixelOffsetMode(g, PixelOffsetModeHalf);
-    GdipSetSmoothingMode(g, SmoothingModeAntiAlias);
-    GpPath* path = nullptr;
-    GdipCreatePath(FillModeAlternate, &path);
-    GdipAddPathBeziers(path, band.data(), static_cast<INT>(band.size()) - 1);
-    GdipClosePathFigures(path);
+    GdipSetCompositingMode(g, CompositingModeSourceCopy);
     const GpPointF from(0, 0), to(kW, 0);
     GpLineGradient* brush = nullptr;
-    GdipCreateLineBrush(&from, &to, 0xff000000u, 0xff000000u, WrapModeTile, &brush);
-    ASSERT_EQ(GdipSetLinePresetBlend(brush, colours.data(), positions.data(), 49), Ok);
-    for (int layer = 0; layer < 3; ++layer) {  // overlapping fills blend alike
-      if (mode == 0) {
-        ASSERT_EQ(GdipFillPath(g, reinterpret_cast<GpBrush*>(brush), path), Ok);
-        continue;
-      }
-      GpBitmap* row = nullptr;
-      GdipCreateBitmapFromScan0(kW, 1, 0, PixelFormat32bppPARGB, nullptr, &row);
-      GpGraphics* rg = nullptr;
-      GdipGetImageGraphicsContext(reinterpret_cast<GpImage*>(row), &rg);
-      GdipSetPixelOffsetMode(rg, PixelOffsetModeHalf);
-      GdipSetCompositingMode(rg, CompositingModeSourceCopy);
-      ASSERT_EQ(GdipFillRectangleI(rg, reinterpret_cast<GpBrush*>(brush), 0, 0, kW, 1), Ok);
-      GdipDeleteGraphics(rg);
-      GpTexture* texture = nullptr;
-      ASSERT_EQ(GdipCreateTexture(reinterpret_cast<GpImage*>(row), WrapModeTile, &texture), Ok);
-      ASSERT_EQ(GdipFillPath(g, reinterpret_cast<GpBrush*>(texture), path), Ok);
-      GdipDeleteBrush(reinterpret_cast<GpBrush*>(texture));
-      GdipDisposeImage(reinterpret_cast<GpImage*>(row));
-    }
+    ASSERT_EQ(GdipCreateLineBrush(&from, &to, 0xff000000u, 0xff000000u, WrapModeTile, &brush), Ok);
+    ASSERT_EQ(GdipSetLinePresetBlend(brush, c.colours.data(), c.positions.data(), static_cast<INT>(c.colours.size())),
+              Ok);
+    ASSERT_EQ(GdipFillRectangleI(g, reinterpret_cast<GpBrush*>(brush), 0, 0, kW, 1), Ok);
     GdipDeleteBrush(reinterpret_cast<GpBrush*>(brush));
-    GdipDeletePath(path);
     GdipDeleteGraphics(g);
     BitmapData data{};
-    const GpRect whole(0, 0, kW, kH);
-    ASSERT_EQ(GdipBitmapLockBits(bitmap, &whole, ImageLockModeRead, PixelFormat32bppPARGB, &data), Ok);
-    for (int y = 0; y < kH; ++y) {
-      const auto* row = static_cast<const unsigned char*>(data.Scan0) + y * data.Stride;
-      bytes[mode].insert(bytes[mode].end(), row, row + kW * 4);
+    const GpRect whole(0, 0, kW, 1);
+    ASSERT_EQ(GdipBitmapLockBits(row, &whole, ImageLockModeRead, PixelFormat32bppPARGB, &data), Ok);
+    const auto* theirs = static_cast<const std::uint32_t*>(data.Scan0);
+    int worst = 0;
+    for (int x = 0; x < kW; ++x) {
+      for (int ch = 0; ch < 4; ++ch) {
+        const int a = static_cast<int>((ours[x] >> (8 * ch)) & 0xffu);
+        const int b = static_cast<int>((theirs[x] >> (8 * ch)) & 0xffu);
+        worst = std::max(worst, std::abs(a - b));
+      }
     }
-    GdipBitmapUnlockBits(bitmap, &data);
-    GdipDisposeImage(reinterpret_cast<GpImage*>(bitmap));
+    GdipBitmapUnlockBits(row, &data);
+    GdipDisposeImage(reinterpret_cast<GpImage*>(row));
+#if defined(_WIN32)
+    EXPECT_LE(worst, 2);  // Windows rounds in its own way
+#else
+    EXPECT_LE(worst, 1);
+#endif
   }
-  ASSERT_GT(std::count_if(bytes[0].begin(), bytes[0].end(), [](unsigned char b) { return b != 0; }), 20000);
-  EXPECT_TRUE(bytes[0] == bytes[1]);
+}
+
+// The fade's blend of painted bytes into the canvas: the vectorised loop
+// gives the portable loop's floats, whatever the count's remainder.
+TEST_F(ChartPaint, VectorisedBlendMatchesThePortableOne) {
+  std::vector<unsigned char> bytes(203);
+  std::vector<float> canvas(bytes.size());
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    bytes[i] = static_cast<unsigned char>((i * 37 + 11) % 256);
+    canvas[i] = static_cast<float>((i * 53) % 97) / 96.0f;
+  }
+  for (std::size_t count : {std::size_t{1}, std::size_t{7}, std::size_t{16}, std::size_t{31}, std::size_t{203}}) {
+    std::vector<float> fast(canvas), slow(canvas);
+    BlendBytes(fast.data(), bytes.data(), count, 0.97327f, 1.0f - 0.97327f);
+    BlendBytesPortable(slow.data(), bytes.data(), count, 0.97327f, 1.0f - 0.97327f);
+    for (std::size_t i = 0; i < canvas.size(); ++i) ASSERT_EQ(fast[i], slow[i]) << count << " " << i;
+  }
 }
 
 TEST_F(ChartPaint, BitmapBytesBecomeFloats) {
