@@ -33,6 +33,7 @@ void Scale(const std::complex<float>* src, const float* __restrict gains, std::c
     d[2 * k + 1] = s[2 * k + 1] * gains[k];
   }
 }
+
 // The piece's convolution (L + t values at time) onto the owed tail: out
 // takes L samples, the tail the next t owed ones. The tail is zero past t up
 // to the transform size, so that each takes one pass: the sums with those
