@@ -571,6 +571,11 @@ class CellRaster {
 
 }  // namespace
 
+// The cell generation runs in an AVX2 version too (without fused
+// multiply-adds, so the same cells).
+#if defined(HX_SPAN_VERSIONS)
+__attribute__((target_clones("avx2", "default")))
+#endif
 bool FillPathSpans(GpGraphics* g, const GpBrush* brush, const PathData& path, cairo_t* cr) {
   if (g->state.compositing != CompositingModeSourceOver || !g->state.clip.infinite) return false;
   cairo_surface_t* surface = g->pixels->surface;
