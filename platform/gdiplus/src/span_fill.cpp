@@ -544,8 +544,7 @@ class CellRaster {
     }
     const double visible_right = std::min(right, static_cast<double>(width_));
     int column = Floor(left);
-    const int last = Floor(right);
-    if (column == last) {
+    if (right < column + 1.0) {  // within one pixel
       Add(row, column, dy * (column + 1.0 - 0.5 * (left + right)), dy);
       return;
     }
