@@ -409,13 +409,16 @@ class CellRaster {
     last_ = std::max(last_, std::min(Floor(bottom), bottom_ - 1) - top_);
     double ya = top;
     double xa = x0 + (ya - y0) * dxdy;
+    RowCells at{cells_ + static_cast<size_t>(row - top_) * columns_, touched_ + static_cast<size_t>(row - top_) * words_};
     while (ya < bottom) {
       const double yb = std::min(bottom, static_cast<double>(row) + 1.0);
       const double xb = x0 + (yb - y0) * dxdy;
-      RowPiece(row - top_, xa, xb, (yb - ya) * sign);
+      RowPiece(at, xa, xb, (yb - ya) * sign);
       ya = yb;
       xa = xb;
       ++row;
+      at.cells += columns_;
+      at.touched += words_;
     }
   }
 
@@ -518,18 +521,23 @@ class CellRaster {
   }
 
  private:
-  // row is counted from the strip's top; column -1 collects everything left
-  // of the surface.
-  void Add(int row, int column, double area, double cover) {
+  // One row's cells and touched bits (column -1 collects everything left of
+  // the surface).
+  struct RowCells {
+    Cell* cells;
+    std::uint64_t* touched;
+  };
+
+  static void Add(RowCells at, int column, double area, double cover) {
     const size_t index = static_cast<size_t>(column + 1);
-    Cell& cell = cells_[static_cast<size_t>(row) * columns_ + index];
+    Cell& cell = at.cells[index];
     cell.area += static_cast<float>(area);
     cell.cover += static_cast<float>(cover);
-    touched_[static_cast<size_t>(row) * words_ + index / 64] |= std::uint64_t{1} << (index % 64);
+    at.touched[index / 64] |= std::uint64_t{1} << (index % 64);
   }
 
   // An edge's part within one pixel row, from x = xa to xb, dy high (signed).
-  void RowPiece(int row, double xa, double xb, double dy) {
+  void RowPiece(RowCells row, double xa, double xb, double dy) {
     double left = std::min(xa, xb), right = std::max(xa, xb);
     if (left >= width_) return;  // right of the surface: changes no pixel on it
     const double span = right - left;
