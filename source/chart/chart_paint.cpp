@@ -270,6 +270,7 @@ void ChartState::paint() {
     GdipSetSmoothingMode(graphics, SmoothingModeAntiAlias);
     GdipSetCompositingMode(graphics, CompositingModeSourceOver);
     TrackStats stats;
+    bezier_cache_.resize(kTracks + 1);
     for (int c = 0; c <= kTracks; ++c) {
       {
         SpinLockGuard guard(&lock_);
@@ -281,8 +282,17 @@ void ChartState::paint() {
       if (stats.previous_points.size() != stats.points.size()) stats.previous_points = stats.points;
       if (AllBelowChart(stats.points, stats.previous_points)) continue;
 
+      BezierCache& cache = bezier_cache_[static_cast<std::size_t>(c)];
+      const bool pchip = pchipCurves();
+      const bool cached = cache.width == w && cache.height == h && cache.pchip == pchip &&
+                          cache.points == stats.previous_points;
+      Curve q = cached ? std::move(cache.bezier) : curveToBezier(stats.previous_points, w, h);
       const Curve p = curveToBezier(stats.points, w, h);
-      Curve q = curveToBezier(stats.previous_points, w, h);
+      cache.points = stats.points;
+      cache.bezier = p;
+      cache.width = w;
+      cache.height = h;
+      cache.pchip = pchip;
       std::reverse(q.begin(), q.end());
       GpPath* path = nullptr;
       if (GdipCreatePath(FillModeAlternate, &path) != Ok || !path) continue;

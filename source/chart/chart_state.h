@@ -122,6 +122,7 @@ class ChartState {
   // The curve of (log10 Hz, dB) points as a GDI+ Bezier list in pixels of a
   // w by h chart (PCHIP for the masked spectrum, the smooth spline otherwise).
   Curve curveToBezier(const Curve& points, int w, int h) const;
+  bool pchipCurves() const { return signal_select_ >= 0.75f; }
 
   // Whether a frame from a message can be processed without a read outside
   // the record or a division by zero.
@@ -161,6 +162,16 @@ class ChartState {
   std::atomic<std::int32_t> hovered_track_{-1};
   double elapsed_ = 0.0;
   std::unique_ptr<PaintBitmap, PaintBitmapDeleter> paint_bitmap_;
+  // Each curve's last Bezier list and what it was made from: a frame's
+  // previous curve is mostly the last frame's curve.
+  struct BezierCache {
+    Curve points;
+    Curve bezier;
+    int width = 0;
+    int height = 0;
+    bool pchip = false;
+  };
+  std::vector<BezierCache> bezier_cache_;
 
   struct Statistics {
     std::vector<SmoothedValue> dominance;

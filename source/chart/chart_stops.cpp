@@ -40,7 +40,7 @@ Curve ChartState::curveToBezier(const Curve& points, int w, int h) const {
   for (const CurvePoint& p : points) {
     pixels.push_back({wf * AcrossChart(p.x), hf * (1.0f - (p.y + 96.0f) / 96.0f)});
   }
-  const Curve controls = signal_select_ >= 0.75f ? PchipBezier(pixels) : SmoothBezier(pixels);
+  const Curve controls = pchipCurves() ? PchipBezier(pixels) : SmoothBezier(pixels);
   return ToBezierList(pixels, controls);
 }
 

@@ -165,25 +165,27 @@ void AddStrokeOutline(Gdiplus::GraphicsPath& path, const Gdiplus::PointF* points
   }
   if (p.size() < 2) return;
   const std::size_t n = p.size() - 1;  // segments
-  std::vector<Gdiplus::PointF> normal(n);
-  for (std::size_t i = 0; i < n; ++i) {
+  const auto normal_of = [&](std::size_t i) {
     const double dx = p[i + 1].X - p[i].X, dy = p[i + 1].Y - p[i].Y;
     const double length = std::sqrt(dx * dx + dy * dy);
-    normal[i] = Gdiplus::PointF(static_cast<float>(-dy / length), static_cast<float>(dx / length));
-  }
+    return Gdiplus::PointF(static_cast<float>(-dy / length), static_cast<float>(dx / length));
+  };
   const double half = 0.5 * width;
   constexpr double kMiterLimit = 10.0;  // GDI+'s pens' default
-  std::vector<Gdiplus::PointF> left, right;
-  left.reserve(2 * p.size());
-  right.reserve(2 * p.size());
+  // One block for the whole outline: the left side from the front, the right
+  // side from the back (so already reversed), at most two points a side and
+  // vertex; the gap between them is closed at the end.
+  const std::size_t most = 2 * p.size();
+  std::vector<Gdiplus::PointF> outline(2 * most);
+  std::size_t left = 0, right = outline.size();
   const auto put = [&](const Gdiplus::PointF& at, double ox, double oy) {
-    left.emplace_back(static_cast<float>(at.X + ox), static_cast<float>(at.Y + oy));
-    right.emplace_back(static_cast<float>(at.X - ox), static_cast<float>(at.Y - oy));
+    outline[left++] = Gdiplus::PointF(static_cast<float>(at.X + ox), static_cast<float>(at.Y + oy));
+    outline[--right] = Gdiplus::PointF(static_cast<float>(at.X - ox), static_cast<float>(at.Y - oy));
   };
-  put(p[0], normal[0].X * half, normal[0].Y * half);  // flat caps
+  Gdiplus::PointF a = normal_of(0);
+  put(p[0], a.X * half, a.Y * half);  // flat caps
   for (std::size_t k = 1; k < n; ++k) {
-    const Gdiplus::PointF& a = normal[k - 1];
-    const Gdiplus::PointF& b = normal[k];
+    const Gdiplus::PointF b = normal_of(k);
     const double mx = a.X + b.X, my = a.Y + b.Y;
     const double m = std::sqrt(mx * mx + my * my);
     // cos of half the turn; the miter is half / cos long.
@@ -195,10 +197,10 @@ void AddStrokeOutline(Gdiplus::GraphicsPath& path, const Gdiplus::PointF* points
       put(p[k], a.X * half, a.Y * half);  // bevel
       put(p[k], b.X * half, b.Y * half);
     }
+    a = b;
   }
-  put(p[n], normal[n - 1].X * half, normal[n - 1].Y * half);
-  std::vector<Gdiplus::PointF> outline(left);
-  outline.insert(outline.end(), right.rbegin(), right.rend());
+  put(p[n], a.X * half, a.Y * half);
+  outline.erase(outline.begin() + static_cast<std::ptrdiff_t>(left), outline.begin() + static_cast<std::ptrdiff_t>(right));
   path.StartFigure();
   path.AddPolygon(outline.data(), static_cast<INT>(outline.size()));
 }

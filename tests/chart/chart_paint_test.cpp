@@ -160,6 +160,40 @@ TEST_F(ChartPaint, HoveredTrackIsBrighterAndTheSummaryHidden) {
   EXPECT_NEAR(p[2], a * q[2] + (1.0 - a) * static_cast<int>(255 * 0.3f) / 255.0, 1.5 / 255.0);
 }
 
+// A frame's previous curve is taken from the last frame's painting where it
+// is the same; a change of curve kind between the frames must not reuse it.
+TEST_F(ChartPaint, PreviousCurveFollowsAChangeOfCurveKind) {
+  const auto frame = [](double phase, float select) {
+    auto f = test::MakeLogFrame(kBands, 40.0f, 22000.0f);
+    f->speed = 0.0f;  // the canvas then shows the last painting alone
+    f->spectrum_select = select;
+    for (int t = 0; t < 32; ++t) {
+      for (int b = 0; b < kBands; ++b) {
+        const double width = f->band_edges[b + 1] - f->band_edges[b];
+        const float e = test::EnergyForLevel(-30.0 - t - 12.0 * std::sin(0.7 * b + phase), width);
+        // Every plane alike, so that either choice of spectrum charts the same points.
+        f->input_energy[t][b] = f->output_energy[t][b] = f->change_energy[t][b] = f->masked_energy[t][b] = e;
+      }
+    }
+    return f;
+  };
+  ChartState changed(ChartState::Options{false, {}});
+  changed.render(*frame(0.0, 0.0f));  // the smooth spline
+  changed.render(*frame(0.4, 1.0f));  // PCHIP
+  ChartState pchip(ChartState::Options{false, {}});
+  pchip.render(*frame(0.0, 1.0f));
+  pchip.render(*frame(0.4, 1.0f));
+  const ChartSnapshot a = changed.copySnapshot();
+  const ChartSnapshot b = pchip.copySnapshot();
+  std::size_t painted = 0, differ = 0;
+  for (std::size_t i = 0; i < a.chart.pixelCount() * 4; ++i) {
+    painted += a.chart.data()[i] != 0.0f;
+    differ += a.chart.data()[i] != b.chart.data()[i];
+  }
+  EXPECT_GT(painted, 10000u);
+  EXPECT_EQ(differ, 0u);
+}
+
 TEST_F(ChartPaint, SilentTracksPaintNothing) {
   ChartState chart(ChartState::Options{false, {}});
   chart.render(*FlatTracks(-200.0));

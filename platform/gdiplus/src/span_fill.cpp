@@ -18,6 +18,16 @@
 #include <vector>
 
 #include "internal.h"
+#include "span_blend.h"
+
+// Where the platform picks between function versions at load time (ELF
+// ifuncs, GCC); clang 14 emits the resolver but not the versions, and
+// sanitizer builds keep one version.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__ELF__) && \
+    !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#define HX_SPAN_VERSIONS 1
+#include <immintrin.h>
+#endif
 
 namespace Gdiplus {
 namespace detail {
@@ -49,30 +59,116 @@ inline std::uint32_t Over(std::uint32_t src, std::uint32_t dst) {
 
 }  // namespace
 
-// The long-span loops get an AVX2 clone beside the baseline one where the
-// platform picks between them at load time (ELF ifuncs). Integer arithmetic
-// only, so both clones give the same bytes.
-// GCC only: clang (14) emits the resolver of such clones but not the clones,
-// so a clang build would not link; sanitizer builds keep one version too.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__ELF__) && \
-    !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-#define HX_SPAN_HOT __attribute__((target_clones("avx2", "default")))
-#else
-#define HX_SPAN_HOT
-#endif
-
-// Texture pixels times their pixels' coverage / 255, over the destination
-// (coverage 0 leaves a pixel as it was, 255 takes the texel as it is).
-HX_SPAN_HOT void BlendTextureRun(std::uint32_t* __restrict p, const std::uint32_t* __restrict src,
-                                 const std::uint32_t* __restrict coverage, int n) {
+void BlendTextureRunPortable(std::uint32_t* __restrict p, const std::uint32_t* __restrict src,
+                             const std::uint32_t* __restrict coverage, int n) {
   for (int k = 0; k < n; ++k) p[k] = Over(MulUn8x4(src[k], coverage[k]), p[k]);
 }
 
-// One premultiplied colour times each pixel's coverage / 255, over the
-// destination.
-HX_SPAN_HOT void BlendSolidRun(std::uint32_t* __restrict p, std::uint32_t src,
-                               const std::uint32_t* __restrict coverage, int n) {
+void BlendSolidRunPortable(std::uint32_t* __restrict p, std::uint32_t src, const std::uint32_t* __restrict coverage,
+                           int n) {
   for (int k = 0; k < n; ++k) p[k] = Over(MulUn8x4(src, coverage[k]), p[k]);
+}
+
+// The blends' AVX2 version does eight pixels at a time in 16-bit lanes, a
+// masked block for the last few: the same integer steps as MulUn8x4, Over
+// and AddUn8x4, so the same bytes. Most spans of a thin fill are a few
+// pixels long, so the short ones take it too.
+#if defined(HX_SPAN_VERSIONS)
+namespace {
+
+// x * a / 255 per 16-bit lane, rounded as MulUn8x4 rounds.
+__attribute__((target("avx2"))) inline __m256i MulUn16(__m256i x, __m256i a) {
+  const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(x, a), _mm256_set1_epi16(0x80));
+  return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+// Eight pixels: src times the coverage, over dst. coverage holds one 32-bit
+// value per pixel.
+__attribute__((target("avx2"))) inline __m256i OverEight(__m256i src, __m256i coverage, __m256i dst) {
+  const __m256i zero = _mm256_setzero_si256();
+  // Each pixel's coverage in its four 16-bit lanes, for the low and the high
+  // pixel pair of each 128-bit lane as unpacklo/unpackhi hold them.
+  const __m256i spread_lo = _mm256_setr_epi8(0, -1, 0, -1, 0, -1, 0, -1, 4, -1, 4, -1, 4, -1, 4, -1, 0, -1, 0, -1, 0,
+                                             -1, 0, -1, 4, -1, 4, -1, 4, -1, 4, -1);
+  const __m256i spread_hi = _mm256_setr_epi8(8, -1, 8, -1, 8, -1, 8, -1, 12, -1, 12, -1, 12, -1, 12, -1, 8, -1, 8,
+                                             -1, 8, -1, 8, -1, 12, -1, 12, -1, 12, -1, 12, -1);
+  const __m256i s_lo = MulUn16(_mm256_unpacklo_epi8(src, zero), _mm256_shuffle_epi8(coverage, spread_lo));
+  const __m256i s_hi = MulUn16(_mm256_unpackhi_epi8(src, zero), _mm256_shuffle_epi8(coverage, spread_hi));
+  // 255 - the scaled source's alpha, in each channel's lane.
+  const __m256i full = _mm256_set1_epi16(255);
+  const __m256i a_lo = _mm256_sub_epi16(full, _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s_lo, 0xff), 0xff));
+  const __m256i a_hi = _mm256_sub_epi16(full, _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s_hi, 0xff), 0xff));
+  const __m256i d_lo = MulUn16(_mm256_unpacklo_epi8(dst, zero), a_lo);
+  const __m256i d_hi = MulUn16(_mm256_unpackhi_epi8(dst, zero), a_hi);
+  return _mm256_adds_epu8(_mm256_packus_epi16(s_lo, s_hi), _mm256_packus_epi16(d_lo, d_hi));
+}
+
+__attribute__((target("avx2"))) inline __m256i TailMask(int n) {
+  return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+__attribute__((target("default"))) void BlendTextureRunVersion(std::uint32_t* p, const std::uint32_t* src,
+                                                                const std::uint32_t* coverage, int n) {
+  BlendTextureRunPortable(p, src, coverage, n);
+}
+
+__attribute__((target("avx2"))) void BlendTextureRunVersion(std::uint32_t* p, const std::uint32_t* src,
+                                                             const std::uint32_t* coverage, int n) {
+  int k = 0;
+  for (; k + 8 <= n; k += 8) {
+    auto* at = reinterpret_cast<__m256i*>(p + k);
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + k));
+    const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(coverage + k));
+    _mm256_storeu_si256(at, OverEight(s, c, _mm256_loadu_si256(at)));
+  }
+  if (k < n) {
+    const __m256i mask = TailMask(n - k);
+    auto* at = reinterpret_cast<int*>(p + k);
+    const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(src + k), mask);
+    const __m256i c = _mm256_maskload_epi32(reinterpret_cast<const int*>(coverage + k), mask);
+    _mm256_maskstore_epi32(at, mask, OverEight(s, c, _mm256_maskload_epi32(at, mask)));
+  }
+}
+
+__attribute__((target("default"))) void BlendSolidRunVersion(std::uint32_t* p, std::uint32_t src,
+                                                              const std::uint32_t* coverage, int n) {
+  BlendSolidRunPortable(p, src, coverage, n);
+}
+
+__attribute__((target("avx2"))) void BlendSolidRunVersion(std::uint32_t* p, std::uint32_t src,
+                                                           const std::uint32_t* coverage, int n) {
+  const __m256i s = _mm256_set1_epi32(static_cast<int>(src));
+  int k = 0;
+  for (; k + 8 <= n; k += 8) {
+    auto* at = reinterpret_cast<__m256i*>(p + k);
+    const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(coverage + k));
+    _mm256_storeu_si256(at, OverEight(s, c, _mm256_loadu_si256(at)));
+  }
+  if (k < n) {
+    const __m256i mask = TailMask(n - k);
+    auto* at = reinterpret_cast<int*>(p + k);
+    const __m256i c = _mm256_maskload_epi32(reinterpret_cast<const int*>(coverage + k), mask);
+    _mm256_maskstore_epi32(at, mask, OverEight(s, c, _mm256_maskload_epi32(at, mask)));
+  }
+}
+
+}  // namespace
+#endif
+
+void BlendTextureRun(std::uint32_t* p, const std::uint32_t* src, const std::uint32_t* coverage, int n) {
+#if defined(HX_SPAN_VERSIONS)
+  BlendTextureRunVersion(p, src, coverage, n);
+#else
+  BlendTextureRunPortable(p, src, coverage, n);
+#endif
+}
+
+void BlendSolidRun(std::uint32_t* p, std::uint32_t src, const std::uint32_t* coverage, int n) {
+#if defined(HX_SPAN_VERSIONS)
+  BlendSolidRunVersion(p, src, coverage, n);
+#else
+  BlendSolidRunPortable(p, src, coverage, n);
+#endif
 }
 
 namespace {
@@ -105,17 +201,6 @@ inline int Wrap(long long v, int size) {
   return static_cast<int>(r);
 }
 
-// Short spans are blended in place; longer ones by the loops above.
-constexpr int kShortSpan = 8;
-
-void BlendSpan(std::uint32_t* p, const std::uint32_t* src, const std::uint32_t* coverage, int n) {
-  if (n >= kShortSpan) {
-    BlendTextureRun(p, src, coverage, n);
-    return;
-  }
-  for (int k = 0; k < n; ++k) p[k] = Over(MulUn8x4(src[k], coverage[k]), p[k]);
-}
-
 void RenderSpans(const SpanTarget& t, int y, const std::vector<Span>& spans, const std::uint32_t* coverage) {
   const int count = static_cast<int>(spans.size());
   auto* row = reinterpret_cast<std::uint32_t*>(t.data + static_cast<std::ptrdiff_t>(y) * t.stride);
@@ -124,11 +209,7 @@ void RenderSpans(const SpanTarget& t, int y, const std::vector<Span>& spans, con
       const Span& s = spans[i];
       std::uint32_t* p = row + s.x;
       const std::uint32_t* c = coverage + s.x;
-      if (s.len >= kShortSpan) {
-        BlendSolidRun(p, t.colour, c, s.len);
-      } else {
-        for (int k = 0; k < s.len; ++k) p[k] = Over(MulUn8x4(t.colour, c[k]), p[k]);
-      }
+      BlendSolidRun(p, t.colour, c, s.len);
     }
     return;
   }
@@ -151,7 +232,7 @@ void RenderSpans(const SpanTarget& t, int y, const std::vector<Span>& spans, con
       // In pieces that do not wrap.
       for (int left = s.len; left > 0;) {
         const int n = std::min(left, width - u);
-        BlendSpan(p, texture_row + u, c, n);
+        BlendTextureRun(p, texture_row + u, c, n);
         p += n;
         c += n;
         left -= n;
@@ -163,7 +244,7 @@ void RenderSpans(const SpanTarget& t, int y, const std::vector<Span>& spans, con
       const int k = static_cast<int>(first > 0 ? first : 0);
       const int end = static_cast<int>(last < s.len ? (last > 0 ? last : 0) : s.len);
       if (k >= end) continue;
-      BlendSpan(p + k, texture_row + (s.x + t.offset_x + k), c + k, end - k);
+      BlendTextureRun(p + k, texture_row + (s.x + t.offset_x + k), c + k, end - k);
     }
   }
 }
@@ -328,13 +409,16 @@ class CellRaster {
     last_ = std::max(last_, std::min(Floor(bottom), bottom_ - 1) - top_);
     double ya = top;
     double xa = x0 + (ya - y0) * dxdy;
+    RowCells at{cells_ + static_cast<size_t>(row - top_) * columns_, touched_ + static_cast<size_t>(row - top_) * words_};
     while (ya < bottom) {
       const double yb = std::min(bottom, static_cast<double>(row) + 1.0);
       const double xb = x0 + (yb - y0) * dxdy;
-      RowPiece(row - top_, xa, xb, (yb - ya) * sign);
+      RowPiece(at, xa, xb, (yb - ya) * sign);
       ya = yb;
       xa = xb;
       ++row;
+      at.cells += columns_;
+      at.touched += words_;
     }
   }
 
@@ -437,18 +521,23 @@ class CellRaster {
   }
 
  private:
-  // row is counted from the strip's top; column -1 collects everything left
-  // of the surface.
-  void Add(int row, int column, double area, double cover) {
+  // One row's cells and touched bits (column -1 collects everything left of
+  // the surface).
+  struct RowCells {
+    Cell* cells;
+    std::uint64_t* touched;
+  };
+
+  static void Add(RowCells at, int column, double area, double cover) {
     const size_t index = static_cast<size_t>(column + 1);
-    Cell& cell = cells_[static_cast<size_t>(row) * columns_ + index];
+    Cell& cell = at.cells[index];
     cell.area += static_cast<float>(area);
     cell.cover += static_cast<float>(cover);
-    touched_[static_cast<size_t>(row) * words_ + index / 64] |= std::uint64_t{1} << (index % 64);
+    at.touched[index / 64] |= std::uint64_t{1} << (index % 64);
   }
 
   // An edge's part within one pixel row, from x = xa to xb, dy high (signed).
-  void RowPiece(int row, double xa, double xb, double dy) {
+  void RowPiece(RowCells row, double xa, double xb, double dy) {
     double left = std::min(xa, xb), right = std::max(xa, xb);
     if (left >= width_) return;  // right of the surface: changes no pixel on it
     const double span = right - left;
@@ -463,8 +552,7 @@ class CellRaster {
     }
     const double visible_right = std::min(right, static_cast<double>(width_));
     int column = Floor(left);
-    const int last = Floor(right);
-    if (column == last) {
+    if (right < column + 1.0) {  // within one pixel
       Add(row, column, dy * (column + 1.0 - 0.5 * (left + right)), dy);
       return;
     }
@@ -490,6 +578,11 @@ class CellRaster {
 
 }  // namespace
 
+// The cell generation runs in an AVX2 version too (without fused
+// multiply-adds, so the same cells).
+#if defined(HX_SPAN_VERSIONS)
+__attribute__((target_clones("avx2", "default")))
+#endif
 bool FillPathSpans(GpGraphics* g, const GpBrush* brush, const PathData& path, cairo_t* cr) {
   if (g->state.compositing != CompositingModeSourceOver || !g->state.clip.infinite) return false;
   cairo_surface_t* surface = g->pixels->surface;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gdiplus_test_support.h"
+#include "span_blend.h"
 
 namespace {
 
@@ -300,6 +301,36 @@ TEST(GdiplusFillCoverageTest, TextureBrushPixelsLandOneToOne) {
         EXPECT_EQ(expected, p.at(x, y)) << "wrap " << wrap << " at " << x << ", " << y;
       }
     }
+  }
+}
+
+// The fill's blends: the vectorised runs give the portable loops' bytes for
+// every length (whole blocks and the masked rest) and touch no pixel past
+// the run.
+TEST(SpanBlend, VectorisedRunsMatchThePortableLoops) {
+  std::uint32_t seed = 12345;
+  const auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed;
+  };
+  constexpr int kMost = 21;
+  for (int n = 0; n <= kMost; ++n) {
+    SCOPED_TRACE(n);
+    std::vector<std::uint32_t> src(kMost), coverage(kMost), dst(kMost + 4);
+    for (auto& v : src) v = next();
+    for (int k = 0; k < kMost; ++k) coverage[k] = k % 5 == 0 ? 255 : k % 7 == 0 ? 0 : next() >> 24;
+    for (auto& v : dst) v = next();
+    const std::uint32_t colour = next() | 0x80000000u;
+    std::vector<std::uint32_t> fast(dst), slow(dst);
+    Gdiplus::detail::BlendTextureRun(fast.data(), src.data(), coverage.data(), n);
+    Gdiplus::detail::BlendTextureRunPortable(slow.data(), src.data(), coverage.data(), n);
+    EXPECT_EQ(fast, slow) << "texture";
+    fast = dst;
+    slow = dst;
+    Gdiplus::detail::BlendSolidRun(fast.data(), colour, coverage.data(), n);
+    Gdiplus::detail::BlendSolidRunPortable(slow.data(), colour, coverage.data(), n);
+    EXPECT_EQ(fast, slow) << "solid";
+    for (int k = n; k < kMost + 4; ++k) EXPECT_EQ(fast[k], dst[k]) << "past the run at " << k;
   }
 }
 
