@@ -21,6 +21,21 @@ std::int32_t SmoothingLength(std::int32_t sample_rate, float time, std::int32_t 
   return m * static_cast<std::int32_t>(num / static_cast<std::uint32_t>(m));
 }
 
+// Adds a track's envelope energy and keeps the loudest track of each point
+// (the lower of equals). The winner is chosen by a mask, not a branch (which
+// the compiler would make of a select), so that the loop vectorises.
+void AddTrackPeak(const float* __restrict env, std::int32_t m, std::int32_t t, float* __restrict energy,
+                  float* __restrict peak, std::int32_t* __restrict winner) {
+  for (std::int32_t k = 0; k < m; ++k) {
+    const float e = env[k];
+    const float p = peak[k];
+    energy[k] += e * e;
+    const std::int32_t louder = e > p ? -1 : 0;
+    winner[k] = (t & louder) | (winner[k] & ~louder);
+    peak[k] = e > p ? e : p;
+  }
+}
+
 }  // namespace
 
 std::vector<float> GainKernel(std::int32_t n, std::int32_t r) {
@@ -113,12 +128,14 @@ MixEngine::MixEngine(const MixEngineConfig& config) : config_(config) {
       halvex::HannWindow(n, h.data(), 1.0 / n);
       halvex::FftFirFilter filter(n);
       filter.SetFir(h.data(), h.data() + n);
+      filter.DropOwnScratch();  // they run on fir_workspace_
       env_prototypes.push_back(std::move(filter));
     }
     {
       const std::vector<float> k = GainKernel(2 * gain_len_ / d + 1, r);
       halvex::FftFirFilter filter(static_cast<std::int32_t>(k.size()));
       filter.SetFir(k.data(), k.data() + k.size());
+      filter.DropOwnScratch();
       gain_prototypes.push_back(std::move(filter));
     }
     delay_prototypes.emplace_back((env_len_ + gain_len_) / d);
@@ -127,10 +144,10 @@ MixEngine::MixEngine(const MixEngineConfig& config) : config_(config) {
   for (const auto& filter : gain_prototypes) fir_workspace_.Reserve(filter);
   for (std::int32_t ch = 0; ch < channels; ++ch) {
     for (std::int32_t b = 0; b < band_count; ++b) {
-      env_filters_.emplace_back(static_cast<std::size_t>(tracks), env_prototypes[static_cast<std::size_t>(b)]);
       gain_filters_.emplace_back(static_cast<std::size_t>(tracks), gain_prototypes[static_cast<std::size_t>(b)]);
       band_delays_.emplace_back(static_cast<std::size_t>(tracks), delay_prototypes[static_cast<std::size_t>(b)]);
     }
+    for (std::int32_t t = 0; t < tracks; ++t) env_filters_.emplace_back(env_prototypes);
   }
 
   env_ = halvex::AlignedBuffer<float>(static_cast<std::uint32_t>(band_count * tracks * (block_len_ / md)));
@@ -233,13 +250,14 @@ void MixEngine::ComputeEnvelopes(std::int32_t ch, std::int32_t t) {
   const auto band_count = static_cast<std::int32_t>(bands_.size());
   const std::int32_t m = block_len_ / config_.max_decimation;
   float* work = work_.data();
+  std::vector<halvex::FftFirFilter>& filters = env_filters_[static_cast<std::size_t>(ch * config_.track_count + t)];
   for (std::int32_t b = 0; b < band_count; ++b) {
     const std::int32_t d = band_configs_[b].decimation;
     const std::int32_t r = config_.max_decimation / d;
     const std::int32_t l = block_len_ / d;
     const Complex* z = band_signals_[t * band_count + b];
     for (std::int32_t i = 0; i < l; ++i) work[i] = z[i].real() * z[i].real() + z[i].imag() * z[i].imag();
-    env_filters_[ch * band_count + b][t].Process(work, work + l, work, fir_workspace_);
+    filters[b].Process(work, work + l, work, fir_workspace_);
     float* env = EnvRow(b, t);
     for (std::int32_t k = 0; k < m; ++k) env[k] = std::sqrt(std::max(work[k * r], 0.0f));
   }
@@ -265,15 +283,7 @@ void MixEngine::ProcessBand(std::int32_t ch, std::int32_t b) {
   std::fill(peak, peak + m, 0.0f);
   std::fill(winner, winner + m, -1);
   for (std::int32_t t = 0; t < tracks; ++t) {
-    if (!active[t * channels]) continue;
-    const float* env = EnvRow(b, t);
-    for (std::int32_t k = 0; k < m; ++k) {
-      energy_in[k] += env[k] * env[k];
-      if (env[k] > peak[k]) {
-        peak[k] = env[k];
-        winner[k] = t;
-      }
-    }
+    if (active[t * channels]) AddTrackPeak(EnvRow(b, t), m, t, energy_in, peak, winner);
   }
   for (std::int32_t k = 0; k < m; ++k) peak[k] = 1.0f / (peak[k] + 1e-37f);
 

@@ -86,7 +86,7 @@ class MixEngine {
   // Samples a track stays active on a channel after it fell silent.
   std::uint64_t active_limit() const noexcept;
   bool IsActive(std::int32_t track, std::int32_t channel) const noexcept;
-  std::int32_t env_taps(std::int32_t band) const noexcept { return env_filters_[band][0].taps(); }
+  std::int32_t env_taps(std::int32_t band) const noexcept { return env_filters_[0][band].taps(); }
   std::int32_t gain_taps(std::int32_t band) const noexcept { return gain_filters_[band][0].taps(); }
   std::int32_t band_delay(std::int32_t band) const noexcept { return band_delays_[band][0].delay(); }
 
@@ -148,8 +148,10 @@ class MixEngine {
   // Per band, in the order ProcessBand visits them, so that one band's
   // state for all tracks lies together: [ch * B + band][track].
   std::vector<std::vector<halvex::DelayLine>> band_delays_;
-  std::vector<std::vector<halvex::FftFirFilter>> env_filters_;
   std::vector<std::vector<halvex::FftFirFilter>> gain_filters_;
+  // The envelope filters in the order ComputeEnvelopes visits them, a
+  // track's bands together: [ch * tracks + track][band].
+  std::vector<std::vector<halvex::FftFirFilter>> env_filters_;
   halvex::FftFirWorkspace fir_workspace_;  // scratch of all the filters above
   std::vector<halvex::FirFilterBank::BandConfig> band_configs_;
   std::int32_t env_len_ = 0;

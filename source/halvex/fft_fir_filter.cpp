@@ -33,31 +33,45 @@ void Scale(const std::complex<float>* src, const float* __restrict gains, std::c
     d[2 * k + 1] = s[2 * k + 1] * gains[k];
   }
 }
+
+// The piece's convolution (L + t values at time) onto the owed tail: out
+// takes L samples, the tail the next t owed ones. The tail is zero past t up
+// to the transform size, so that each takes one pass: the sums with those
+// zeros are kept (x + 0 turns -0 into +0), and give the bits of adding into
+// a zero-filled output buffer. The tail is read ahead of where it is written.
+void OverlapAdd(const float* __restrict time, int L, float* tail, int t, float* __restrict out) {
+  for (int j = 0; j < L; ++j) out[j] = time[j] + tail[j];
+  for (int j = 0; j < t; ++j) tail[j] = tail[L + j] + time[L + j];
+}
+
 }  // namespace
 
 FftFirFilter::FftFirFilter(int n) : FftFirFilter(n, TransformSize(n)) {}
 
 FftFirFilter::FftFirFilter(int n, int b)
     : taps_(n),
+      transform_size_(b),
       filter_spectrum_(std::make_shared<AlignedBuffer<std::complex<float>>>(static_cast<std::uint32_t>(b / 2 + 1))),
+      tail_(static_cast<std::uint32_t>(b)),
       time_buffer_(static_cast<std::uint32_t>(b)),
-      tail_(static_cast<std::uint32_t>(n - 1)),
-      real_dft_(b) {}
+      real_dft_(std::in_place, b) {}
 
 FftFirFilter::FftFirFilter(FftFirFilter&& other) noexcept
     : taps_(std::exchange(other.taps_, 0)),
+      transform_size_(std::exchange(other.transform_size_, 0)),
       filter_spectrum_(std::move(other.filter_spectrum_)),
-      time_buffer_(std::move(other.time_buffer_)),
       tail_(std::move(other.tail_)),
-      real_dft_(std::move(other.real_dft_)) {}
+      time_buffer_(std::move(other.time_buffer_)),
+      real_dft_(std::exchange(other.real_dft_, std::nullopt)) {}
 
 FftFirFilter& FftFirFilter::operator=(FftFirFilter&& other) noexcept {
   if (this != &other) {
     taps_ = std::exchange(other.taps_, 0);
+    transform_size_ = std::exchange(other.transform_size_, 0);
     filter_spectrum_ = std::move(other.filter_spectrum_);
-    time_buffer_ = std::move(other.time_buffer_);
     tail_ = std::move(other.tail_);
-    real_dft_ = std::move(other.real_dft_);
+    time_buffer_ = std::move(other.time_buffer_);
+    real_dft_ = std::exchange(other.real_dft_, std::nullopt);
   }
   return *this;
 }
@@ -101,20 +115,17 @@ void FftFirFilter::ProcessPiece(const float* bg, int L, float* out, const Scratc
                  b / 2 + 1);
   scratch.dft->Backward(spectrum, time);
 
-  // Overlap-add on the owed tail. Sums with a zero are kept (x + 0 turns -0
-  // into +0) so the bits match a zero-filled output buffer.
-  const int t = n - 1;
-  float* tail = tail_.data();
-  const int owed = L < t ? L : t;
-  for (int j = 0; j < owed; ++j) out[j] = time[j] + tail[j];
-  for (int j = owed; j < L; ++j) out[j] = time[j] + 0.0f;
-  const int kept = t - L > 0 ? t - L : 0;
-  for (int j = 0; j < kept; ++j) tail[j] = tail[L + j] + time[L + j];
-  for (int j = kept; j < t; ++j) tail[j] = time[L + j] + 0.0f;
+  OverlapAdd(time, L, tail_.data(), n - 1, out);
 }
 
 void FftFirFilter::Process(const float* bg, const float* ed, float* out) {
-  ProcessAll(bg, ed, out, Scratch{time_buffer_.data(), &real_dft_});
+  HALVEX_ASSERT(real_dft_.has_value());
+  ProcessAll(bg, ed, out, Scratch{time_buffer_.data(), &*real_dft_});
+}
+
+void FftFirFilter::DropOwnScratch() {
+  time_buffer_ = AlignedBuffer<float>();
+  real_dft_.reset();
 }
 
 void FftFirFilter::Process(const float* bg, const float* ed, float* out, FftFirWorkspace& workspace) {

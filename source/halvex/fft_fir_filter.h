@@ -5,6 +5,7 @@
 
 #include <complex>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "halvex/aligned_buffer.h"
@@ -47,9 +48,14 @@ class FftFirFilter {
   // The same bits with the workspace's scratch; it must have been reserved
   // for this filter's transform size.
   void Process(const float* bg, const float* ed, float* out, FftFirWorkspace& workspace);
+  // Frees the filter's own scratch (and its copies are made without one),
+  // for filters that only ever run on a workspace: thousands of them then
+  // keep their state close together. Process without a workspace is then
+  // not allowed.
+  void DropOwnScratch();
 
   int taps() const noexcept { return taps_; }
-  int transform_size() const noexcept { return static_cast<int>(time_buffer_.size()); }
+  int transform_size() const noexcept { return transform_size_; }
 
  private:
   FftFirFilter(int n, int b);
@@ -61,14 +67,17 @@ class FftFirFilter {
   void ProcessPiece(const float* bg, int L, float* out, const Scratch& scratch);
 
   int taps_ = 0;
+  int transform_size_ = 0;
   // Copies share the kernel spectrum (read-only while shared); SetFir on a
   // shared one gives this filter a spectrum of its own.
   std::shared_ptr<AlignedBuffer<std::complex<float>>> filter_spectrum_;
-  AlignedBuffer<float> time_buffer_;
   // The part of the output still owed by earlier pieces: taps - 1 samples
-  // that the next piece's convolution adds to.
+  // that the next piece's convolution adds to, then zeros up to the
+  // transform size.
   AlignedBuffer<float> tail_;
-  RealDft<float> real_dft_;
+  // The own scratch, for Process without a workspace (none once dropped).
+  AlignedBuffer<float> time_buffer_;
+  std::optional<RealDft<float>> real_dft_;
 };
 
 class DelayLine {

@@ -25,8 +25,7 @@ using ComplexProductOp = IppStatus (*)(const Ipp32fc*, const Ipp32fc*, Ipp32fc*,
 
 // Op(source[(source_start + j) mod source_size], filter[j]) into
 // target[(target_start + j) mod target_size] for j < count, in pieces that end
-// where either index wraps (sizes are powers of two): Mul stores the product,
-// AddProduct adds it.
+// where either index wraps (sizes are powers of two).
 template <ComplexProductOp Op>
 void ApplyWrapped(const Complex* source, int source_start, int source_size, const Complex* filter, Complex* target,
                   int target_start, int target_size, int count) {
@@ -36,6 +35,25 @@ void ApplyWrapped(const Complex* source, int source_start, int source_size, cons
     const int target_index = (target_start + j) & (target_size - 1);
     const int piece = std::min({count - j, source_size - source_index, target_size - target_index});
     Op(Ipp(source + source_index), Ipp(filter + j), Ipp(target + target_index), piece);
+    j += piece;
+  }
+}
+
+// ippsAddProduct_32fc(source[(source_start + j) mod source_size], filter[j])
+// into bin (target_start + j) mod target_size of a spectrum held in two
+// parts: bins up to target_size / 2 at lower, the others at upper (indexed
+// by bin), in pieces that end where an index wraps or the parts meet.
+void AddProductWrappedSplit(const Complex* source, int source_start, int source_size, const Complex* filter,
+                            Complex* lower, Complex* upper, int target_start, int target_size, int count) {
+  const int half = target_size / 2;
+  int j = 0;
+  while (j < count) {
+    const int source_index = (source_start + j) & (source_size - 1);
+    const int target_index = (target_start + j) & (target_size - 1);
+    const int target_end = target_index <= half ? half + 1 : target_size;
+    const int piece = std::min({count - j, source_size - source_index, target_end - target_index});
+    Complex* target = (target_index <= half ? lower : upper) + target_index;
+    ippsAddProduct_32fc(Ipp(source + source_index), Ipp(filter + j), Ipp(target), piece);
     j += piece;
   }
 }
@@ -101,6 +119,7 @@ FirFilterBank::FirFilterBank(const std::vector<BandConfig>& bands) {
   for (const BandConfig& band_config : bands) {
     Band band;
     band.decimation = band_config.decimation;
+    band.decimation_shift = std::countr_zero(static_cast<unsigned>(band.decimation));
     const float frac = band_config.frequency - std::floor(band_config.frequency);
     // Kept modulo E: a fraction just below 1 rounds to 1 in single precision.
     band.bin_shift = static_cast<int>(std::floor(static_cast<float>(E) * frac)) % E;
@@ -349,18 +368,20 @@ void FirFilterBank::AnalyzeWith(const float* bg, const float* ed, std::complex<f
     for (std::size_t b = 0; b < bands.size(); ++b) {
       const Band& band = bands[b];
       const int decimation = band.decimation;
-      const int band_size = extended / decimation;
+      const int log2 = band.decimation_shift;
+      const int band_size = extended >> log2;
       const int shift = band.bin_shift;
       const int band_start = shift & (band_size - 1);
       if (b + 1 < bands.size()) {
         // The next band's overlap and output lie apart from this one's; the
         // transform below hides their misses.
         const int next_decimation = bands[b + 1].decimation;
+        const int next_log2 = bands[b + 1].decimation_shift;
         PrefetchForWrite(decimated_output_buffers_[b + 1].data(),
-                         static_cast<std::size_t>((max_fir - 1 + next_decimation - 1) / next_decimation) *
+                         static_cast<std::size_t>((max_fir - 1 + next_decimation - 1) >> next_log2) *
                              sizeof(Complex));
-        PrefetchForWrite(out[b + 1] + done / next_decimation,
-                         static_cast<std::size_t>(length / next_decimation) * sizeof(Complex));
+        PrefetchForWrite(out[b + 1] + (done >> next_log2),
+                         static_cast<std::size_t>(length >> next_log2) * sizeof(Complex));
       }
       const Complex* piece = scratch.band;
       if (b < batched) {
@@ -377,9 +398,9 @@ void FirFilterBank::AnalyzeWith(const float* bg, const float* ed, std::complex<f
       // 1e-6 of the peak for the narrow bands decimated by 64 at 883 taps.
       // length is a multiple of decimation, so what stays owed is
       // ceil((max_fir - 1) / decimation).
-      const int head = length / decimation;
-      const int tail = (span + decimation - 1) / decimation;
-      AddPending(piece, head, decimated_output_buffers_[b].data(), tail - head, out[b] + done / decimation);
+      const int head = length >> log2;
+      const int tail = (span + decimation - 1) >> log2;
+      AddPending(piece, head, decimated_output_buffers_[b].data(), tail - head, out[b] + (done >> log2));
     }
 
     // Pieces are multiples of the largest decimation, which divides extended.
@@ -394,7 +415,13 @@ void FirFilterBank::SynthesizeWith(const std::complex<float>* const* in, int len
   const int extended = extended_size_;
   const int max_fir = max_fir_size_;
   const std::vector<Band>& bands = this->bands();
-  Complex* spectrum = scratch.spectrum;
+  // The lower half of the spectrum is built in the inverse transform's own
+  // work area, where it runs without copying it first; the windows' bins
+  // above the half stay in the scratch spectrum, at their own index.
+  HALVEX_ASSERT(scratch.real_dft->work().size() >=
+                static_cast<std::int32_t>((extended / 2 + 1) * sizeof(Complex)));
+  Complex* spectrum = reinterpret_cast<Complex*>(scratch.real_dft->work().data());
+  Complex* upper = scratch.spectrum;
   int done = 0;
   while (done < len) {
     const int length = std::min(max_process_len_, len - done);
@@ -402,7 +429,7 @@ void FirFilterBank::SynthesizeWith(const std::complex<float>* const* in, int len
 
     // Only the lower half and the windows' upper bins are ever read.
     ippsZero_32fc(Ipp(spectrum), extended / 2 + 1);
-    for (const auto& [first, last] : upper_bins_) ippsZero_32fc(Ipp(spectrum + first), last - first);
+    for (const auto& [first, last] : upper_bins_) ippsZero_32fc(Ipp(upper + first), last - first);
     const auto batched = static_cast<std::size_t>(batch_bands_);
     if (batched > 0) {
       const int decimation = bands[0].decimation;
@@ -417,26 +444,25 @@ void FirFilterBank::SynthesizeWith(const std::complex<float>* const* in, int len
     }
     for (std::size_t b = 0; b < bands.size(); ++b) {
       const Band& band = bands[b];
-      const int decimation = band.decimation;
-      const int band_size = extended / decimation;
+      const int log2 = band.decimation_shift;
+      const int band_size = extended >> log2;
       const int shift = band.bin_shift;
       const int band_start = shift & (band_size - 1);
-      const int count = length / decimation;
+      const int count = length >> log2;
       if (b + 1 < bands.size()) {
-        const int next_decimation = bands[b + 1].decimation;
-        PrefetchForWrite(in[b + 1] + done / next_decimation,
-                         static_cast<std::size_t>(length / next_decimation) * sizeof(Complex));
+        const int next_log2 = bands[b + 1].decimation_shift;
+        PrefetchForWrite(in[b + 1] + (done >> next_log2), static_cast<std::size_t>(length >> next_log2) * sizeof(Complex));
       }
       const Complex* band_spectrum = scratch.band_spectrum;
       if (b < batched) {
         band_spectrum += b * static_cast<std::size_t>(band_size);
       } else {
-        if (count > 0) ippsCopy_32fc(Ipp(in[b] + done / decimation), Ipp(scratch.band), count);
+        if (count > 0) ippsCopy_32fc(Ipp(in[b] + (done >> log2)), Ipp(scratch.band), count);
         if (band_size - count > 0) ippsZero_32fc(Ipp(scratch.band + count), band_size - count);
         band_dfts_[b]->Forward(scratch.band, scratch.band_spectrum);
       }
-      ApplyWrapped<ippsAddProduct_32fc>(band_spectrum, band_start, band_size, band.synthesis_filter.data(), spectrum,
-                                        shift, extended, band_size);
+      AddProductWrappedSplit(band_spectrum, band_start, band_size, band.synthesis_filter.data(), spectrum, upper,
+                             shift, extended, band_size);
     }
 
     // Spectrum of the real part: bin k = 0.5 * (S[k] + conj(S[extended - k])).
@@ -444,7 +470,7 @@ void FirFilterBank::SynthesizeWith(const std::complex<float>* const* in, int len
     for (const auto& [first, last] : upper_bins_) {
       for (int u = first; u < last; ++u) {
         Complex& lo = spectrum[extended - u];
-        lo = Complex(lo.real() + spectrum[u].real(), lo.imag() - spectrum[u].imag());
+        lo = Complex(lo.real() + upper[u].real(), lo.imag() - upper[u].imag());
       }
     }
     if (extended / 2 > 1) ippsMulC_32f_I(0.5f, reinterpret_cast<float*>(spectrum + 1), 2 * (extended / 2 - 1));

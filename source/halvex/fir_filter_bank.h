@@ -47,6 +47,7 @@ class FirFilterBank {
 
   struct Band {
     int decimation = 1;
+    int decimation_shift = 0;  // log2 of decimation: the hot loops shift, not divide
     int bin_shift = 0;  // first spectrum bin of the band's window, 0..E-1
     AlignedBuffer<std::complex<float>> synthesis_filter;  // E/D bins, scaled by D/E
     AlignedBuffer<std::complex<float>> analysis_filter;   // E/D bins, scaled by 1/E

@@ -97,8 +97,9 @@ TEST(FftFirFilter, SizesAndCopyMidStream) {
 }
 
 // Filters of two sizes on one workspace, calls interleaved, give the bits of
-// filters with scratch of their own; new taps on a copy, which shares the
-// kernel, leave the original's kernel alone.
+// filters with scratch of their own, also once their own is dropped (and in
+// a copy of one dropped); new taps on a copy, which shares the kernel, leave
+// the original's kernel alone.
 TEST(FftFirFilter, SharedWorkspaceAndSharedKernelKeepFiltersApart) {
   const auto h5 = Random(5, 21);
   const auto h113 = Random(113, 22);
@@ -107,7 +108,10 @@ TEST(FftFirFilter, SharedWorkspaceAndSharedKernelKeepFiltersApart) {
   FftFirFilter large(113);
   large.SetFir(h113.data(), h113.data() + 113);
   FftFirFilter small_ws(small);
-  FftFirFilter large_ws(large);
+  small_ws.DropOwnScratch();
+  FftFirFilter dropped(large);
+  dropped.DropOwnScratch();
+  FftFirFilter large_ws(dropped);
   FftFirFilter changed(small);
   const auto g = Random(5, 23);
   changed.SetFir(g.data(), g.data() + 5);
