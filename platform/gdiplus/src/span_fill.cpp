@@ -107,6 +107,41 @@ __attribute__((target("avx2"))) inline __m256i TailMask(int n) {
   return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
 }
 
+// The pixels of a run in blocks of eight and a masked rest; the source
+// gives each block's eight source pixels (a mask: only those it selects).
+template <typename Source>
+__attribute__((target("avx2"))) inline void BlendRunAvx2(std::uint32_t* p, const std::uint32_t* coverage, int n,
+                                                         const Source& source) {
+  int k = 0;
+  for (; k + 8 <= n; k += 8) {
+    auto* at = reinterpret_cast<__m256i*>(p + k);
+    const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(coverage + k));
+    _mm256_storeu_si256(at, OverEight(source.Block(k), c, _mm256_loadu_si256(at)));
+  }
+  if (k < n) {
+    const __m256i mask = TailMask(n - k);
+    auto* at = reinterpret_cast<int*>(p + k);
+    const __m256i c = _mm256_maskload_epi32(reinterpret_cast<const int*>(coverage + k), mask);
+    _mm256_maskstore_epi32(at, mask, OverEight(source.Rest(k, mask), c, _mm256_maskload_epi32(at, mask)));
+  }
+}
+
+struct Texels {
+  const std::uint32_t* src;
+  __attribute__((target("avx2"))) __m256i Block(int k) const {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + k));
+  }
+  __attribute__((target("avx2"))) __m256i Rest(int k, __m256i mask) const {
+    return _mm256_maskload_epi32(reinterpret_cast<const int*>(src + k), mask);
+  }
+};
+
+struct Colour {
+  std::uint32_t src;
+  __attribute__((target("avx2"))) __m256i Block(int) const { return _mm256_set1_epi32(static_cast<int>(src)); }
+  __attribute__((target("avx2"))) __m256i Rest(int, __m256i) const { return Block(0); }
+};
+
 __attribute__((target("default"))) void BlendTextureRunVersion(std::uint32_t* p, const std::uint32_t* src,
                                                                 const std::uint32_t* coverage, int n) {
   BlendTextureRunPortable(p, src, coverage, n);
@@ -114,20 +149,7 @@ __attribute__((target("default"))) void BlendTextureRunVersion(std::uint32_t* p,
 
 __attribute__((target("avx2"))) void BlendTextureRunVersion(std::uint32_t* p, const std::uint32_t* src,
                                                              const std::uint32_t* coverage, int n) {
-  int k = 0;
-  for (; k + 8 <= n; k += 8) {
-    auto* at = reinterpret_cast<__m256i*>(p + k);
-    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + k));
-    const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(coverage + k));
-    _mm256_storeu_si256(at, OverEight(s, c, _mm256_loadu_si256(at)));
-  }
-  if (k < n) {
-    const __m256i mask = TailMask(n - k);
-    auto* at = reinterpret_cast<int*>(p + k);
-    const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(src + k), mask);
-    const __m256i c = _mm256_maskload_epi32(reinterpret_cast<const int*>(coverage + k), mask);
-    _mm256_maskstore_epi32(at, mask, OverEight(s, c, _mm256_maskload_epi32(at, mask)));
-  }
+  BlendRunAvx2(p, coverage, n, Texels{src});
 }
 
 __attribute__((target("default"))) void BlendSolidRunVersion(std::uint32_t* p, std::uint32_t src,
@@ -137,19 +159,7 @@ __attribute__((target("default"))) void BlendSolidRunVersion(std::uint32_t* p, s
 
 __attribute__((target("avx2"))) void BlendSolidRunVersion(std::uint32_t* p, std::uint32_t src,
                                                            const std::uint32_t* coverage, int n) {
-  const __m256i s = _mm256_set1_epi32(static_cast<int>(src));
-  int k = 0;
-  for (; k + 8 <= n; k += 8) {
-    auto* at = reinterpret_cast<__m256i*>(p + k);
-    const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(coverage + k));
-    _mm256_storeu_si256(at, OverEight(s, c, _mm256_loadu_si256(at)));
-  }
-  if (k < n) {
-    const __m256i mask = TailMask(n - k);
-    auto* at = reinterpret_cast<int*>(p + k);
-    const __m256i c = _mm256_maskload_epi32(reinterpret_cast<const int*>(coverage + k), mask);
-    _mm256_maskstore_epi32(at, mask, OverEight(s, c, _mm256_maskload_epi32(at, mask)));
-  }
+  BlendRunAvx2(p, coverage, n, Colour{src});
 }
 
 }  // namespace
