@@ -152,29 +152,7 @@ TEST(SharedSegmentChild, OpenAndWait) {
   for (;;) ::pause();
 }
 
-TEST(SharedTrackQueueTest, SegmentIsRemovedAtExit) {
-  char self[4096] = {};
-  ASSERT_GT(::readlink("/proc/self/exe", self, sizeof(self) - 1), 0);
-  char filter[] = "--gtest_filter=SharedSegmentChild.OpenAndExit";
-  char* argv[] = {self, filter, nullptr};
-  std::vector<std::string> env_strings = {"HALVEX_SEGMENT_CHILD=1"};
-  for (char** e = environ; *e != nullptr; ++e) env_strings.emplace_back(*e);
-  std::vector<char*> envp;
-  for (auto& s : env_strings) envp.push_back(s.data());
-  envp.push_back(nullptr);
-  pid_t child = 0;
-  ASSERT_EQ(::posix_spawn(&child, self, nullptr, nullptr, argv, envp.data()), 0);
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  const std::string path = "/dev/shm/" + MakeSegmentName(SegmentNamePrefix(), static_cast<std::uint32_t>(child));
-  struct stat st {};
-  EXPECT_NE(::stat(path.c_str(), &st), 0) << path << " left behind";
-  ::unlink(path.c_str());
-}
-
-// Starts this test binary as a child that runs one of the tests above.
+// Starts this test binary as a child that runs one of the tests in this file.
 pid_t SpawnChild(const char* test) {
   char self[4096] = {};
   if (::readlink("/proc/self/exe", self, sizeof(self) - 1) <= 0) return -1;
@@ -196,6 +174,18 @@ std::string SegmentPath(pid_t pid) {
 bool Exists(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0;
+}
+
+TEST(SharedTrackQueueTest, SegmentIsRemovedAtExit) {
+  const pid_t child = SpawnChild("SharedSegmentChild.OpenAndExit");
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const std::string path = SegmentPath(child);
+  EXPECT_FALSE(Exists(path)) << path << " left behind";
+  ::unlink(path.c_str());
 }
 
 // A host killed with its segment open leaves it behind; the next process that
