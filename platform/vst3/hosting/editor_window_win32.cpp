@@ -209,16 +209,7 @@ void EditorWindow::pumpFor(int milliseconds) {
 }
 
 tresult EditorWindow::resizeView(IPlugView* view, ViewRect* size) {
-  if (view == nullptr || size == nullptr) return kInvalidArgument;
-  ++resize_requests_;
-  ViewRect wanted = *size;
-  if (view->checkSizeConstraint(&wanted) != kResultOk) wanted = *size;
-  resizeWindow(wanted.getWidth(), wanted.getHeight());
-  // As hosts do: the view hears the size from inside the request.
-  ViewRect current;
-  view->getSize(&current);
-  if (current.getWidth() != wanted.getWidth() || current.getHeight() != wanted.getHeight()) view->onSize(&wanted);
-  return kResultTrue;
+  return PlugViewHost::answerResize(view, size, [this](int width, int height) { resizeWindow(width, height); });
 }
 
 void EditorWindow::resizeWindow(int width, int height) {

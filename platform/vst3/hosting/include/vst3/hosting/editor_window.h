@@ -38,8 +38,6 @@ class EditorWindow {
   std::uint32_t windowId() const { return window_; }
   int width() const { return width_; }
   int height() const { return height_; }
-  // resizeView calls the host answered.
-  int resizeRequests() const { return resize_requests_; }
   // The children the server lists under the window (ours and the view's).
   int childWindowCount();
 
@@ -58,7 +56,6 @@ class EditorWindow {
   std::uint32_t window_ = 0;
   int width_ = 0;
   int height_ = 0;
-  int resize_requests_ = 0;
   Frame* frame_ = nullptr;
   PlugViewHost view_;  // the embedded view, counted
 };

@@ -38,7 +38,6 @@ class EditorWindow {
   void* windowHandle() const { return window_; }
   int width() const { return width_; }
   int height() const { return height_; }
-  int resizeRequests() const { return resize_requests_; }
   // The child windows of the host's window (the view's).
   int childWindowCount() const;
   // The file of the module whose instance the first child window was made
@@ -74,7 +73,6 @@ class EditorWindow {
   void* window_ = nullptr;  // HWND
   int width_ = 0;
   int height_ = 0;
-  int resize_requests_ = 0;
   std::uintptr_t gdiplus_token_ = 0;
   Frame* frame_ = nullptr;
   PlugViewHost view_;  // the embedded view, counted
