@@ -19,6 +19,7 @@
 #include "vstgui/win32frame.h"
 #include "vstgui/x11runloop.h"
 #include "win32_window.h"
+#include "win32/dib_section.h"
 
 namespace VSTGUI {
 namespace {
@@ -131,19 +132,12 @@ class Win32PlatformFrame : public IPlatformFrame, private Win32::WindowTarget {
 
  private:
   // The pixels are a top-down 32-bit DIB section, which GDI+ draws into as
-  // PARGB (the same bytes: blue, green, red, alpha) and GDI blits from.
+  // PARGB and GDI blits from.
   void allocatePixels() {
     if (width_ <= 0 || height_ <= 0) return;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width_;
-    info.bmiHeader.biHeight = -height_;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HBITMAP section = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (section == nullptr || bits == nullptr) return;
+    HBITMAP section = hx_win32::CreateTopDownDibSection(width_, height_, &bits);
+    if (section == nullptr) return;
     HDC dc = CreateCompatibleDC(nullptr);
     if (dc == nullptr) {
       DeleteObject(section);

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "vst3/hosting/hosting.h"
+#include "win32/dib_section.h"
 
 namespace Steinberg {
 namespace Win32 {
@@ -279,16 +280,9 @@ bool EditorWindow::wheel(int x, int y, int notches) {
 
 bool EditorWindow::capture(std::vector<std::uint32_t>* pixels, bool print) {
   if (window_ == nullptr || pixels == nullptr || width_ <= 0 || height_ <= 0) return false;
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width_;
-  info.bmiHeader.biHeight = -height_;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  HBITMAP section = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (section == nullptr || bits == nullptr) return false;
+  HBITMAP section = hx_win32::CreateTopDownDibSection(width_, height_, &bits);
+  if (section == nullptr) return false;
   HDC memory = CreateCompatibleDC(nullptr);
   HGDIOBJ previous = SelectObject(memory, section);
   bool ok = false;
