@@ -68,11 +68,12 @@ void PaintBitmapDeleter::operator()(PaintBitmap* bitmap) const {
 namespace {
 
 // Bytes to floats of byte / 255, four at a time where the CPU allows.
+constexpr float kByteScale = 0.003921569f;  // the float nearest 1 / 255
+
 void BytesToUnitFloats(const unsigned char* in, float* out, std::size_t count) {
-  constexpr float kScale = 0.003921569f;
   std::size_t i = 0;
 #if defined(ORVANTO_CHART_SSE2)
-  const __m128 scale = _mm_set1_ps(kScale);
+  const __m128 scale = _mm_set1_ps(kByteScale);
   const __m128i zero = _mm_setzero_si128();
   for (; i + 16 <= count; i += 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
@@ -84,10 +85,9 @@ void BytesToUnitFloats(const unsigned char* in, float* out, std::size_t count) {
     _mm_storeu_ps(out + i + 12, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(hi, zero)), scale));
   }
 #endif
-  for (; i < count; ++i) out[i] = static_cast<float>(in[i]) * kScale;
+  for (; i < count; ++i) out[i] = static_cast<float>(in[i]) * kByteScale;
 }
 
-constexpr float kByteScale = 0.003921569f;
 
 #if defined(ORVANTO_CHART_SSE2)
 // Sixteen bytes at a time; returns how many were blended.
@@ -191,8 +191,7 @@ void GradientRow(const GradientStops& stops, int width, std::uint32_t* row) {
         for (int ch = 0; ch < 4; ++ch) step[ch] = (to[ch] - from[ch]) / (next - start);
       }
       // The first pixel whose centre reaches the next stop.
-      end = std::clamp(static_cast<int>(next * static_cast<float>(width) - 0.5f), i + 1, width);
-      while (end > i + 1 && (static_cast<float>(end - 1) + 0.5f) * scale >= next) --end;
+      end = i + 1;
       while (end < width && (static_cast<float>(end) + 0.5f) * scale < next) ++end;
     }
     if (t < start) start = t;  // before the first stop: its colour
