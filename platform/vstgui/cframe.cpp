@@ -1,8 +1,7 @@
 #include "vstgui/cframe.h"
 
-#include <cmath>
-
 #include "gdiplus_api.h"
+#include "dirty_rects.h"
 
 namespace VSTGUI {
 
@@ -180,11 +179,8 @@ namespace {
 // The clip of a view: its area grown to whole pixels, so that nothing the view
 // paints on a pixel it partly covers is cut.
 Gdiplus::Rect PixelRect(const CRect& rect) {
-  const int left = static_cast<int>(std::floor(rect.left));
-  const int top = static_cast<int>(std::floor(rect.top));
-  const int right = static_cast<int>(std::ceil(rect.right));
-  const int bottom = static_cast<int>(std::ceil(rect.bottom));
-  return Gdiplus::Rect(left, top, right - left, bottom - top);
+  const dirty_rects::PixelRect p = dirty_rects::WholePixels(rect);
+  return Gdiplus::Rect(p.x, p.y, p.width, p.height);
 }
 
 }  // namespace

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <vector>
+
+#include "vstgui/crect.h"
 
 namespace VSTGUI::dirty_rects {
 
@@ -31,6 +34,15 @@ inline bool Touch(const PixelRect& a, const PixelRect& b) {
 inline PixelRect Clip(const PixelRect& r, int width, int height) {
   const int x = std::max(r.x, 0), y = std::max(r.y, 0);
   return {x, y, std::min(r.right(), width) - x, std::min(r.bottom(), height) - y};
+}
+
+// A rectangle of frame coordinates grown to the whole pixels it touches.
+inline PixelRect WholePixels(const CRect& rect) {
+  const int left = static_cast<int>(std::floor(rect.left));
+  const int top = static_cast<int>(std::floor(rect.top));
+  const int right = static_cast<int>(std::ceil(rect.right));
+  const int bottom = static_cast<int>(std::ceil(rect.bottom));
+  return {left, top, right - left, bottom - top};
 }
 
 // Adds a rectangle to the list, merging what touches it.

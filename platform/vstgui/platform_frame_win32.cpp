@@ -100,11 +100,7 @@ class Win32PlatformFrame : public IPlatformFrame, private Win32::WindowTarget {
   }
 
   void invalidRect(const CRect& rect) override {
-    const int left = static_cast<int>(std::floor(rect.left));
-    const int top = static_cast<int>(std::floor(rect.top));
-    const int right = static_cast<int>(std::ceil(rect.right));
-    const int bottom = static_cast<int>(std::ceil(rect.bottom));
-    AddRect(dirty_, Clip({left, top, right - left, bottom - top}, width_, height_));
+    AddRect(dirty_, Clip(dirty_rects::WholePixels(rect), width_, height_));
   }
 
   // What was invalidated since the last tick is drawn and painted now, as
