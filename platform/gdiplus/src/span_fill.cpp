@@ -353,6 +353,16 @@ inline int StripRows(int width, int height) {
   return std::clamp(kStripCells / (width + 1), 1, height);
 }
 
+inline int CountLeadingZeros(std::uint64_t v) {
+#if defined(__GNUC__)
+  return __builtin_clzll(v);
+#else
+  int n = 0;
+  for (std::uint64_t top = std::uint64_t{1} << 63; (v & top) == 0; top >>= 1) ++n;
+  return n;
+#endif
+}
+
 inline int CountTrailingZeros(std::uint64_t v) {
 #if defined(__GNUC__)
   return __builtin_ctzll(v);
@@ -498,25 +508,36 @@ class CellRaster {
           std::fill(values + next, values + end, value);
         }
       };
+      // Within a word's touched cells every pixel is worked out, untouched
+      // ones too (their cells are zero, so the sums are the same): a branch
+      // per touched cell cost more than the pixels between.
       for (size_t w = 0; w < words_; ++w) {
-        std::uint64_t bits = touched[w];
+        const std::uint64_t bits = touched[w];
         if (bits == 0) continue;
         touched[w] = 0;
-        for (; bits != 0; bits &= bits - 1) {
-          const size_t index = w * 64 + static_cast<size_t>(CountTrailingZeros(bits));
-          const Cell cell = cells[index];
-          cells[index] = Cell{};
-          const int x = static_cast<int>(index) - 1;  // -1: left of the surface
-          // The run from the previous cell up to this one.
-          if (x > next) run(x);
-          if (x >= 0) {
-            const std::uint32_t own = coverage(acc + cell.area);
-            values[x] = own;
-            if (open < 0 && own != 0) open = x;
-          }
-          acc += cell.cover;
-          next = x + 1;
+        size_t index = w * 64 + static_cast<size_t>(CountTrailingZeros(bits));
+        const size_t end = w * 64 + 64 - static_cast<size_t>(CountLeadingZeros(bits));
+        if (index == 0) {  // left of the surface: only its cover
+          acc += cells[0].cover;
+          cells[0] = Cell{};
+          index = 1;
+          next = 0;
+          if (end == 1) continue;
         }
+        const int first = static_cast<int>(index) - 1;
+        // The run from the previous cell up to this one.
+        if (first > next) run(first);
+        std::uint32_t any = 0;
+        for (size_t i = index; i < end; ++i) {
+          const Cell cell = cells[i];
+          cells[i] = Cell{};
+          const std::uint32_t own = coverage(acc + cell.area);
+          values[i - 1] = own;
+          any |= own;
+          acc += cell.cover;
+        }
+        if (open < 0 && any != 0) open = first;
+        next = static_cast<int>(end) - 1;
       }
       // The run from the last cell to the surface's edge.
       if (width_ > next) {
@@ -568,13 +589,27 @@ class CellRaster {
     }
     const double per_x = dy / (right - left);
     double x = left;
+    // The touched bits are gathered in a register and stored once a word:
+    // an or into memory per cell made each add wait on the one before.
+    size_t word = static_cast<size_t>(column + 1) / 64;
+    std::uint64_t bits = 0;
     while (x < visible_right) {
       const double next = std::min(right, static_cast<double>(column) + 1.0);
       const double part = per_x * (next - x);
-      Add(row, column, part * (column + 1.0 - 0.5 * (x + next)), part);
+      const size_t index = static_cast<size_t>(column + 1);
+      Cell& cell = row.cells[index];
+      cell.area += static_cast<float>(part * (column + 1.0 - 0.5 * (x + next)));
+      cell.cover += static_cast<float>(part);
+      if (index / 64 != word) {
+        row.touched[word] |= bits;
+        word = index / 64;
+        bits = 0;
+      }
+      bits |= std::uint64_t{1} << (index % 64);
       x = next;
       ++column;
     }
+    row.touched[word] |= bits;
   }
 
   int width_, top_, bottom_;
