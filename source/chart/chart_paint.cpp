@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
 #if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
 #include <emmintrin.h>
@@ -53,9 +52,6 @@ struct PaintBitmap {
   GpBitmap* row = nullptr;
   int width = 0;
   int height = 0;
-  // Where the painted pixels are read back each frame, kept so that reading
-  // them allocates (and faults in) nothing.
-  std::vector<unsigned char> readback;
 };
 
 void PaintBitmapDeleter::operator()(PaintBitmap* bitmap) const {
@@ -256,7 +252,7 @@ void ChartState::paint() {
   const int hovered = hovered_track_.load();
 
   if (!paint_bitmap_ || paint_bitmap_->width != w || paint_bitmap_->height != h) {
-    std::unique_ptr<PaintBitmap, PaintBitmapDeleter> fresh(new PaintBitmap{nullptr, nullptr, w, h, {}});
+    std::unique_ptr<PaintBitmap, PaintBitmapDeleter> fresh(new PaintBitmap{nullptr, nullptr, w, h});
     GdipCreateBitmapFromScan0(w, h, 0, PixelFormat32bppPARGB, nullptr, &fresh->bitmap);
     GdipCreateBitmapFromScan0(w, 1, 0, PixelFormat32bppPARGB, nullptr, &fresh->row);
     paint_bitmap_ = std::move(fresh);
@@ -325,12 +321,9 @@ void ChartState::paint() {
   // float copy of the layer between (that copy cost as much as the blend).
   BitmapData locked{};
   const GpRect whole(0, 0, w, h);
-  std::vector<unsigned char>& readback = paint_bitmap_->readback;
-  readback.resize(static_cast<std::size_t>(w) * 4 * static_cast<std::size_t>(h));
-  locked.Stride = w * 4;
-  locked.Scan0 = readback.data();
-  const bool read = bitmap && GdipBitmapLockBits(bitmap, &whole, ImageLockModeRead | ImageLockModeUserInputBuf,
-                                                 PixelFormat32bppPARGB, &locked) == Ok;
+  // In the bitmap's own format GDI+ hands out its pixels, with no copy.
+  const bool read =
+      bitmap && GdipBitmapLockBits(bitmap, &whole, ImageLockModeRead, PixelFormat32bppPARGB, &locked) == Ok;
   if (read) {
     SpinLockGuard guard(&lock_);
     // A layer that failed to paint at the canvas's size is not blended.
