@@ -567,6 +567,26 @@ class CellRaster {
     at.touched[index / 64] |= std::uint64_t{1} << (index % 64);
   }
 
+  // Add without the touched bit, for a piece that marks its cells at once.
+  static void AddCells(RowCells at, int column, double area, double cover) {
+    Cell& cell = at.cells[static_cast<size_t>(column + 1)];
+    cell.area += static_cast<float>(area);
+    cell.cover += static_cast<float>(cover);
+  }
+
+  // Marks cells [first, last] touched, a word at a time.
+  static void Touch(RowCells at, size_t first, size_t last) {
+    constexpr std::uint64_t kAll = ~std::uint64_t{0};
+    const size_t w0 = first / 64, w1 = last / 64;
+    if (w0 == w1) {
+      at.touched[w0] |= (kAll >> (63 - (last - first))) << (first % 64);
+      return;
+    }
+    at.touched[w0] |= kAll << (first % 64);
+    for (size_t w = w0 + 1; w < w1; ++w) at.touched[w] = kAll;
+    at.touched[w1] |= kAll >> (63 - last % 64);
+  }
+
   // An edge's part within one pixel row, from x = xa to xb, dy high (signed).
   void RowPiece(RowCells row, double xa, double xb, double dy) {
     double left = std::min(xa, xb), right = std::max(xa, xb);
@@ -581,35 +601,35 @@ class CellRaster {
       dy -= part;
       left = 0;
     }
-    const double visible_right = std::min(right, static_cast<double>(width_));
     int column = Floor(left);
     if (right < column + 1.0) {  // within one pixel
       Add(row, column, dy * (column + 1.0 - 0.5 * (left + right)), dy);
       return;
     }
     const double per_x = dy / (right - left);
-    double x = left;
-    // The touched bits are gathered in a register and stored once a word:
-    // an or into memory per cell made each add wait on the one before.
-    size_t word = static_cast<size_t>(column + 1) / 64;
-    std::uint64_t bits = 0;
-    while (x < visible_right) {
-      const double next = std::min(right, static_cast<double>(column) + 1.0);
-      const double part = per_x * (next - x);
-      const size_t index = static_cast<size_t>(column + 1);
-      Cell& cell = row.cells[index];
-      cell.area += static_cast<float>(part * (column + 1.0 - 0.5 * (x + next)));
-      cell.cover += static_cast<float>(part);
-      if (index / 64 != word) {
-        row.touched[word] |= bits;
-        word = index / 64;
-        bits = 0;
+    // The last pixel the piece reaches on the surface.
+    const int floor_right = Floor(right);
+    const int last = std::min(right == floor_right ? floor_right - 1 : floor_right, width_ - 1);
+    // The first pixel, from left to its right edge.
+    const double first_next = column + 1.0;
+    const double first_part = per_x * (first_next - left);
+    AddCells(row, column, first_part * (column + 1.0 - 0.5 * (left + first_next)), first_part);
+    if (last > column) {
+      // The whole pixels between take the same part, a whole pixel of x, and
+      // half of it as area (exactly what the general sums give).
+      const float whole_area = static_cast<float>(per_x * 0.5), whole_cover = static_cast<float>(per_x);
+      for (int c = column + 1; c < last; ++c) {
+        Cell& cell = row.cells[static_cast<size_t>(c + 1)];
+        cell.area += whole_area;
+        cell.cover += whole_cover;
       }
-      bits |= std::uint64_t{1} << (index % 64);
-      x = next;
-      ++column;
+      // The last, from its left edge to right (or the surface's edge).
+      const double x = last;
+      const double next = std::min(right, last + 1.0);
+      const double part = per_x * (next - x);
+      AddCells(row, last, part * (last + 1.0 - 0.5 * (x + next)), part);
     }
-    row.touched[word] |= bits;
+    Touch(row, static_cast<size_t>(column + 1), static_cast<size_t>(std::max(last, column) + 1));
   }
 
   int width_, top_, bottom_;

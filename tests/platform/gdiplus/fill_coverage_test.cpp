@@ -161,6 +161,10 @@ TEST(GdiplusFillCoverageTest, LargeSurfacesAgreeAcrossStrips) {
     p.CloseFigure();
     p.AddRectangle(RectF(830.5f, -20.0f, 40.25f, 800.0f));
     p.AddEllipse(900.0f, 150.0f, 500.0f, 420.0f);
+    // Edges a few pixels high over hundreds of pixels: each row crosses
+    // several words of the fill's touched bits.
+    const PointF sliver[3] = {PointF(20.3f, 690.2f), PointF(800.6f, 693.7f), PointF(20.3f, 695.1f)};
+    p.AddPolygon(sliver, 3);
   };
   SolidBrush solid(Color(170, 20, 220, 90));
   LinearGradientBrush gradient(PointF(0, 0), PointF(kBigWidth, 300), Color(255, 255, 0, 0), Color(120, 0, 0, 255));
