@@ -28,6 +28,10 @@
 #define HX_SPAN_VERSIONS 1
 #include <immintrin.h>
 #endif
+#if defined(__SSE2__)
+#define HX_SPAN_SSE2 1
+#include <emmintrin.h>
+#endif
 
 namespace Gdiplus {
 namespace detail {
@@ -602,6 +606,36 @@ class CellRaster {
       left = 0;
     }
     int column = Floor(left);
+#if defined(HX_SPAN_SSE2)
+    if (right < column + 2.0 && column + 1 < width_) {
+      // One pixel or two, told apart without a branch (which a piece of a
+      // steep edge is, is all but random): both sums are worked out, and in
+      // the one-pixel case the second cell takes zero.
+      const double first_next = column + 1.0;
+      const double per_x = dy / (right - left);  // unused (and maybe not finite) for one pixel
+      const double first_part = per_x * (first_next - left);
+      const double part = per_x * (right - first_next);
+      const __m128d one = _mm_castsi128_pd(_mm_set1_epi64x(-static_cast<long long>(right < first_next)));
+      auto pick = [one](double if_one, double if_two) {
+        return _mm_cvtsd_f64(_mm_or_pd(_mm_and_pd(one, _mm_set_sd(if_one)), _mm_andnot_pd(one, _mm_set_sd(if_two))));
+      };
+      const double area0 = pick(dy * (column + 1.0 - 0.5 * (left + right)),
+                                first_part * (column + 1.0 - 0.5 * (left + first_next)));
+      const double cover0 = pick(dy, first_part);
+      const double area1 = pick(0.0, part * (column + 2.0 - 0.5 * (first_next + right)));
+      const double cover1 = pick(0.0, part);
+      const size_t index = static_cast<size_t>(column + 1);
+      Cell* cells = row.cells + index;
+      cells[0].area += static_cast<float>(area0);
+      cells[0].cover += static_cast<float>(cover0);
+      cells[1].area += static_cast<float>(area1);
+      cells[1].cover += static_cast<float>(cover1);
+      const std::uint64_t second = static_cast<std::uint64_t>(right >= first_next);
+      row.touched[index / 64] |= std::uint64_t{1} << (index % 64);
+      row.touched[(index + 1) / 64] |= second << ((index + 1) % 64);
+      return;
+    }
+#endif
     if (right < column + 1.0) {  // within one pixel
       Add(row, column, dy * (column + 1.0 - 0.5 * (left + right)), dy);
       return;
