@@ -329,6 +329,17 @@ inline int Floor(double v) {
   return v < i ? i - 1 : i;
 }
 
+// if_true when which holds, else if_false, by bit masks where the CPU has
+// them: for choices the data makes at random, which a branch mispredicts.
+inline double Pick(bool which, double if_true, double if_false) {
+#if defined(HX_SPAN_SSE2)
+  const __m128d mask = _mm_castsi128_pd(_mm_set1_epi64x(-static_cast<long long>(which)));
+  return _mm_cvtsd_f64(_mm_or_pd(_mm_and_pd(mask, _mm_set_sd(if_true)), _mm_andnot_pd(mask, _mm_set_sd(if_false))));
+#else
+  return which ? if_true : if_false;
+#endif
+}
+
 struct Cell {
   float area = 0;
   float cover = 0;
@@ -571,6 +582,12 @@ class CellRaster {
     at.touched[index / 64] |= std::uint64_t{1} << (index % 64);
   }
 
+  // The area a piece of height part leaves in pixel column, crossing it from
+  // x = x0 to x1: the part of the pixel right of it.
+  static double PixelArea(double part, int column, double x0, double x1) {
+    return part * (column + 1.0 - 0.5 * (x0 + x1));
+  }
+
   // Add without the touched bit, for a piece that marks its cells at once.
   static void AddCells(RowCells at, int column, double area, double cover) {
     Cell& cell = at.cells[static_cast<size_t>(column + 1)];
@@ -606,7 +623,6 @@ class CellRaster {
       left = 0;
     }
     int column = Floor(left);
-#if defined(HX_SPAN_SSE2)
     if (right < column + 2.0 && column + 1 < width_) {
       // One pixel or two, told apart without a branch (which a piece of a
       // steep edge is, is all but random): both sums are worked out, and in
@@ -615,15 +631,11 @@ class CellRaster {
       const double per_x = dy / (right - left);  // unused (and maybe not finite) for one pixel
       const double first_part = per_x * (first_next - left);
       const double part = per_x * (right - first_next);
-      const __m128d one = _mm_castsi128_pd(_mm_set1_epi64x(-static_cast<long long>(right < first_next)));
-      auto pick = [one](double if_one, double if_two) {
-        return _mm_cvtsd_f64(_mm_or_pd(_mm_and_pd(one, _mm_set_sd(if_one)), _mm_andnot_pd(one, _mm_set_sd(if_two))));
-      };
-      const double area0 = pick(dy * (column + 1.0 - 0.5 * (left + right)),
-                                first_part * (column + 1.0 - 0.5 * (left + first_next)));
-      const double cover0 = pick(dy, first_part);
-      const double area1 = pick(0.0, part * (column + 2.0 - 0.5 * (first_next + right)));
-      const double cover1 = pick(0.0, part);
+      const bool one = right < first_next;
+      const double area0 = Pick(one, PixelArea(dy, column, left, right), PixelArea(first_part, column, left, first_next));
+      const double cover0 = Pick(one, dy, first_part);
+      const double area1 = Pick(one, 0.0, PixelArea(part, column + 1, first_next, right));
+      const double cover1 = Pick(one, 0.0, part);
       const size_t index = static_cast<size_t>(column + 1);
       Cell* cells = row.cells + index;
       cells[0].area += static_cast<float>(area0);
@@ -635,9 +647,8 @@ class CellRaster {
       row.touched[(index + 1) / 64] |= second << ((index + 1) % 64);
       return;
     }
-#endif
-    if (right < column + 1.0) {  // within one pixel
-      Add(row, column, dy * (column + 1.0 - 0.5 * (left + right)), dy);
+    if (right < column + 1.0) {  // within the surface's last pixel
+      Add(row, column, PixelArea(dy, column, left, right), dy);
       return;
     }
     const double per_x = dy / (right - left);
@@ -647,7 +658,7 @@ class CellRaster {
     // The first pixel, from left to its right edge.
     const double first_next = column + 1.0;
     const double first_part = per_x * (first_next - left);
-    AddCells(row, column, first_part * (column + 1.0 - 0.5 * (left + first_next)), first_part);
+    AddCells(row, column, PixelArea(first_part, column, left, first_next), first_part);
     if (last > column) {
       // The whole pixels between take the same part, a whole pixel of x, and
       // half of it as area (exactly what the general sums give).
@@ -661,7 +672,7 @@ class CellRaster {
       const double x = last;
       const double next = std::min(right, last + 1.0);
       const double part = per_x * (next - x);
-      AddCells(row, last, part * (last + 1.0 - 0.5 * (x + next)), part);
+      AddCells(row, last, PixelArea(part, last, x, next), part);
     }
     Touch(row, static_cast<size_t>(column + 1), static_cast<size_t>(std::max(last, column) + 1));
   }
